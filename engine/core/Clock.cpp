@@ -1,0 +1,114 @@
+#include "engine/core/Clock.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace engine {
+namespace {
+using namespace std::chrono;
+
+DateTime FromTm(const std::tm& t, int ms) {
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, ms};
+}
+std::tm ToTm(const DateTime& d) {
+    std::tm t{};
+    t.tm_year = d.year - 1900;
+    t.tm_mon = d.month - 1;
+    t.tm_mday = d.day;
+    t.tm_hour = d.hour;
+    t.tm_min = d.minute;
+    t.tm_sec = d.second;
+    t.tm_isdst = -1;
+    return t;
+}
+}  // namespace
+
+Clock::Clock(bool virtualWall, std::optional<WallPoint> start)
+    : _virtual(virtualWall),
+      _wallStart(start.value_or(system_clock::now())),
+      _realStart(steady_clock::now()) {}
+
+void Clock::Advance(double dt) {
+    if (dt < 0) dt = 0;
+    _unscaledDelta = dt;
+    _delta = dt * _scale;
+    _unscaled += dt;
+    _time += _delta;
+    ++_frame;
+}
+
+Clock::WallPoint Clock::UtcNowPoint() const {
+    auto shift = duration_cast<system_clock::duration>(_wallShift);
+    if (_virtual)
+        return _wallStart + duration_cast<system_clock::duration>(duration<double>(_unscaled)) + shift;
+    return system_clock::now() + shift;
+}
+
+DateTime Clock::UtcNow() const { return ToUtc(UtcNowPoint()); }
+DateTime Clock::LocalNow() const { return ToLocal(UtcNowPoint()); }
+double Clock::UnixSeconds() const {
+    return duration<double>(UtcNowPoint().time_since_epoch()).count();
+}
+void Clock::ShiftWall(double seconds) { _wallShift += duration<double>(seconds); }
+void Clock::SetWall(WallPoint p) {
+    _wallShift = duration<double>(0);
+    _wallStart = p - duration_cast<system_clock::duration>(duration<double>(_virtual ? _unscaled : 0));
+    if (!_virtual) _wallShift = p - system_clock::now();
+}
+
+DateTime Clock::ToUtc(WallPoint p) {
+    std::time_t tt = system_clock::to_time_t(p);
+    if (system_clock::from_time_t(tt) > p) --tt;  // to_time_t may round up
+    std::tm t{};
+    gmtime_r(&tt, &t);
+    int ms = static_cast<int>(duration_cast<milliseconds>(p - system_clock::from_time_t(tt)).count());
+    return FromTm(t, ms);
+}
+
+DateTime Clock::ToLocal(WallPoint p) {
+    std::time_t tt = system_clock::to_time_t(p);
+    if (system_clock::from_time_t(tt) > p) --tt;
+    std::tm t{};
+    localtime_r(&tt, &t);
+    int ms = static_cast<int>(duration_cast<milliseconds>(p - system_clock::from_time_t(tt)).count());
+    return FromTm(t, ms);
+}
+
+Clock::WallPoint Clock::FromLocal(const DateTime& d) {
+    std::tm t = ToTm(d);
+    std::time_t tt = std::mktime(&t);
+    return system_clock::from_time_t(tt) + milliseconds(d.millisecond);
+}
+
+Clock::WallPoint Clock::FromUtc(const DateTime& d) {
+    std::tm t = ToTm(d);
+    t.tm_isdst = 0;
+    std::time_t tt = timegm(&t);
+    return system_clock::from_time_t(tt) + milliseconds(d.millisecond);
+}
+
+std::optional<Clock::WallPoint> Clock::ParseIso8601(std::string_view text) {
+    std::string s(text);
+    DateTime d;
+    int consumed = 0;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &d.year, &d.month, &d.day, &d.hour, &d.minute,
+                    &d.second, &consumed) != 6) {
+        consumed = 0;
+        if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &consumed) != 3) return std::nullopt;
+    }
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 || d.second > 60)
+        return std::nullopt;
+    std::string rest = s.substr(static_cast<size_t>(consumed));
+    if (rest.empty()) return FromLocal(d);
+    if (rest == "Z") return FromUtc(d);
+    int oh = 0, om = 0;
+    char sign = rest[0];
+    if ((sign == '+' || sign == '-') && std::sscanf(rest.c_str() + 1, "%2d:%2d", &oh, &om) == 2) {
+        auto utc = FromUtc(d);
+        auto off = hours(oh) + minutes(om);
+        return sign == '+' ? utc - off : utc + off;
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/core/Device.h"
+
+#include "engine/core/Log.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+extern char** environ;
+
+namespace engine {
+
+Device::Device(std::string language, std::string appVersion, bool editor)
+    : _version(std::move(appVersion)), _editor(editor) {
+    SetLanguage(std::move(language));
+}
+
+void Device::SetLanguage(std::string code) {
+    // Accept "ru", "ru_RU.UTF-8", "ru-RU": keep the language part.
+    auto cut = code.find_first_of("_-.@");
+    if (cut != std::string::npos) code.resize(cut);
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (code.empty() || code == "c" || code == "posix") code = "en";
+    _language = code;
+}
+
+void Device::SetTargetFrameRate(int fps) {
+    _targetFps = fps;
+    Log::Infof("target frame rate {}", fps);
+}
+
+void Device::Vibrate() {
+    ++_vibrations;
+    Log::Info("device vibrates");
+}
+
+void Device::ShowToast(const std::string& text) {
+    _toasts.push_back(text);
+    Log::Infof("toast: {}", text);
+}
+
+bool Device::IsWebAddress(const std::string& url) {
+    auto lower = url.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+    if (!scheme) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; });
+}
+
+bool Device::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Warningf("refusing to open \"{}\": only http and https addresses are opened", url);
+        return false;
+    }
+    _opened.push_back(url);
+    Log::Infof("open address {}", url);
+    if (_opener) _opener(url);
+    return true;
+}
+
+void SpawnUrlOpener(const std::string& url) {
+    if (!Device::IsWebAddress(url)) return;
+    std::string prog = "xdg-open";
+    std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Log::Warningf("cannot start xdg-open for {} (install xdg-utils)", url);
+        return;
+    }
+    // Reap off the main thread so no zombie is left and the frame never blocks.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/web/WebClient.h"
+
+#include "engine/core/Log.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+struct Body {
+    std::string data;
+    size_t cap = 0;
+    bool overflow = false;
+    const std::atomic<bool>* closed = nullptr;
+};
+
+size_t OnData(char* ptr, size_t size, size_t nmemb, void* user) {
+    auto& body = *static_cast<Body*>(user);
+    size_t n = size * nmemb;
+    if (n > body.cap - body.data.size()) {
+        body.overflow = true;
+        return 0;  // anything short of n aborts the transfer
+    }
+    body.data.append(ptr, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    // A closing client aborts its transfers; libcurl calls this at least about once a second.
+    return static_cast<Body*>(user)->closed->load() ? 1 : 0;
+}
+
+WebResult Failure(std::string error) {
+    WebResult r;
+    r.error = std::move(error);
+    return r;
+}
+
+// Empty when the request may start, else the reason it is refused.
+std::string Refusal(const WebRequest& request) {
+    if (request.url.find('\0') != std::string::npos) return "invalid URL: it contains a NUL byte";
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+    if (!url) return "out of memory";
+    if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, request.url.c_str(), 0))
+        return fmt::format("invalid URL '{}': {}", request.url, curl_url_strerror(rc));
+    char* raw = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK) return fmt::format("invalid URL '{}'", request.url);
+    std::string scheme = raw;
+    curl_free(raw);
+    if (scheme != "http" && scheme != "https")
+        return fmt::format("refused URL '{}': only http and https are allowed", request.url);
+    // libcurl reads a time-out of 0 as "never", and a NaN or huge one would not convert.
+    if (!std::isfinite(request.timeoutSeconds) || request.timeoutSeconds <= 0)
+        return fmt::format("invalid time-out {} s for '{}'", request.timeoutSeconds, request.url);
+    return {};
+}
+
+WebResult Perform(const WebRequest& request, const std::atomic<bool>& closed) {
+    WebResult result;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        result.error = "cannot create a transfer";
+        return result;
+    }
+    Body body;
+    body.cap = request.maxBodyBytes;
+    body.closed = &closed;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    // Whole milliseconds, at least one (0 would mean no time-out), at most about 24 days.
+    long timeoutMs = static_cast<long>(std::clamp(std::ceil(request.timeoutSeconds * 1000.0), 1.0, double(INT32_MAX)));
+    curl_off_t maxFile = request.maxBodyBytes > uint64_t(INT64_MAX) ? INT64_MAX : curl_off_t(request.maxBodyBytes);
+
+    CURL* h = curl.get();
+    CURLcode setup = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (setup == CURLE_OK) setup = curl_easy_setopt(h, option, value);
+    };
+    set(CURLOPT_ERRORBUFFER, errorBuffer);
+    set(CURLOPT_URL, request.url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 10L);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_TIMEOUT_MS, timeoutMs);
+    set(CURLOPT_MAXFILESIZE_LARGE, maxFile);
+    set(CURLOPT_USERAGENT, "portal-riddles/" PR_APP_VERSION);
+    set(CURLOPT_WRITEFUNCTION, &OnData);
+    set(CURLOPT_WRITEDATA, &body);
+    set(CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    set(CURLOPT_XFERINFODATA, &body);
+    set(CURLOPT_NOPROGRESS, 0L);
+    if (setup != CURLE_OK) {
+        // Never run a transfer that lacks one of its safety settings.
+        result.error = fmt::format("cannot set up the request: {}", curl_easy_strerror(setup));
+        return result;
+    }
+
+    CURLcode rc = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+    if (body.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
+        result.error = fmt::format("body exceeds {} bytes", request.maxBodyBytes);
+    } else if (rc != CURLE_OK) {
+        result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+    } else if (result.status < 200 || result.status > 299) {
+        result.error = fmt::format("HTTP {}", result.status);
+        result.body = std::move(body.data);
+    } else {
+        result.ok = true;
+        result.body = std::move(body.data);
+    }
+    return result;
+}
+
+}  // namespace
+
+WebClient::WebClient(Dispatcher& mainThread) : _main(mainThread), _shared(std::make_shared<Shared>()) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT))
+            Log::Errorf("web: cannot initialise libcurl: {}", curl_easy_strerror(rc));
+    });
+}
+
+WebClient::~WebClient() {
+    _shared->closed = true;
+    std::list<Worker> workers;
+    {
+        std::lock_guard lock(_mutex);
+        workers.swap(_workers);
+    }
+    for (auto& w : workers) w.thread.join();
+}
+
+void WebClient::Get(WebRequest request, std::function<void(WebResult)> onDone) {
+    ++_shared->inFlight;
+    if (std::string why = Refusal(request); !why.empty()) {
+        Deliver(std::move(onDone), Failure(std::move(why)));
+        return;
+    }
+    JoinFinished();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(_mutex);
+    try {
+        std::thread thread([this, request = std::move(request), onDone, finished]() mutable {
+            Deliver(std::move(onDone), Perform(request, _shared->closed));
+            *finished = true;
+        });
+        _workers.push_back(Worker{std::move(thread), std::move(finished)});
+    } catch (const std::system_error& e) {
+        Deliver(std::move(onDone), Failure(fmt::format("cannot start a worker thread: {}", e.what())));
+    }
+}
+
+size_t WebClient::InFlight() const { return _shared->inFlight.load(); }
+
+void WebClient::Deliver(std::function<void(WebResult)> onDone, WebResult result) {
+    _main.Post([shared = _shared, onDone = std::move(onDone), result = std::move(result)]() mutable {
+        // Checked on the main thread, where the client is destroyed, so this cannot race.
+        if (shared->closed) return;
+        --shared->inFlight;
+        if (onDone) onDone(std::move(result));
+    });
+}
+
+void WebClient::JoinFinished() {
+    std::lock_guard lock(_mutex);
+    for (auto it = _workers.begin(); it != _workers.end();) {
+        if (it->finished->load()) {
+            it->thread.join();
+            it = _workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// HTTP(S) GET requests run on worker threads; each result is handed to the main thread.
+#include "engine/core/Dispatcher.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+struct WebRequest {
+    std::string url;  // http:// or https:// only
+    double timeoutSeconds = 10;  // whole transfer, redirects included
+    size_t maxBodyBytes = 1 << 20;
+};
+
+struct WebResult {
+    bool ok = false;  // transfer completed with a 2xx status
+    long status = 0;  // HTTP status of the last response, 0 when none arrived
+    std::string body;
+    std::string error;  // empty when ok
+};
+
+class WebClient {
+public:
+    // mainThread must outlive the client; results are posted through it.
+    explicit WebClient(Dispatcher& mainThread);
+    // Main thread. Aborts transfers still running and joins their threads; no onDone runs afterwards.
+    ~WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // Any thread. Starts a GET on a worker thread; onDone runs once, on the main thread, at a
+    // later Drain (never inside Get), also for a request refused up front.
+    void Get(WebRequest request, std::function<void(WebResult)> onDone);
+    // Requests whose onDone has not run yet.
+    size_t InFlight() const;
+
+private:
+    // What workers and posted results share with the client; outlives it in the dispatcher's queue.
+    struct Shared {
+        std::atomic<bool> closed{false};
+        std::atomic<size_t> inFlight{0};
+    };
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+
+    void Deliver(std::function<void(WebResult)> onDone, WebResult result);
+    void JoinFinished();
+
+    Dispatcher& _main;
+    std::shared_ptr<Shared> _shared;
+    std::mutex _mutex;
+    std::list<Worker> _workers;
+};
+
+}  // namespace engine
