@@ -28,7 +28,6 @@ public:
 
     // Puts a row exactly as given, without checks (loaders fill the cache with it).
     void Put(const std::string& key, Value value);
-    size_t Size() const { return _values.size(); }
 
     // Throws StoreError for a float the store cannot keep faithfully (NaN).
     static void CheckStorable(const std::string& key, float value);

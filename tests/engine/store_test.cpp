@@ -87,7 +87,7 @@ private:
 };
 
 // Both backends behave alike; "sqlite" also proves that values survive closing the store.
-class PrefsTest : public ::testing::TestWithParam<std::string> {
+class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
     IPrefs& Store() {
         if (!_store) Reopen();
@@ -107,10 +107,10 @@ protected:
     std::unique_ptr<IPrefs> _store;
 };
 
-INSTANTIATE_TEST_SUITE_P(Backends, PrefsTest, ::testing::Values("memory", "sqlite"),
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values("memory", "sqlite"),
                          [](const auto& info) { return info.param; });
 
-TEST_P(PrefsTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
+TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     const std::string binary("nul\0inside \xF0\x9F\x94\x91", 16);
     IPrefs& s = Store();
     s.SetInt("int.min", INT_MIN);
@@ -153,7 +153,7 @@ TEST_P(PrefsTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     EXPECT_EQ(Reopen().GetInt("after.clear"), 3);
 }
 
-TEST_P(PrefsTest, ReadingAnotherKindReturnsTheDefaultWithAWarningAndKeepsTheValue) {
+TEST_P(StoreTest, ReadingAnotherKindReturnsTheDefaultWithAWarningAndKeepsTheValue) {
     struct Case {
         const char* stored;
         const char* read;
@@ -188,7 +188,7 @@ TEST_P(PrefsTest, ReadingAnotherKindReturnsTheDefaultWithAWarningAndKeepsTheValu
     EXPECT_EQ(r.GetString("held.string.read.int"), "words");
 }
 
-TEST_P(PrefsTest, RefusesNaNBecauseItCouldNotBeReadBack) {
+TEST_P(StoreTest, RefusesNaNBecauseItCouldNotBeReadBack) {
     IPrefs& s = Store();
     s.SetFloat("speed", 2.0f);
     LogCapture log;
@@ -197,7 +197,7 @@ TEST_P(PrefsTest, RefusesNaNBecauseItCouldNotBeReadBack) {
     EXPECT_EQ(Reopen().GetFloat("speed"), 2.0f);
 }
 
-class SqlitePrefsTest : public ::testing::Test {
+class SqliteStoreTest : public ::testing::Test {
 protected:
     fs::path File() const { return _dir.path() / "prefs.sqlite3"; }
     // Opens the store and returns the message of the StoreError it threw (empty if none).
@@ -213,7 +213,7 @@ protected:
     TempDir _dir;
 };
 
-TEST_F(SqlitePrefsTest, RowsOfUnknownKindOrUnexpectedValueTypeReadAsTheDefaultAndAreKept) {
+TEST_F(SqliteStoreTest, RowsOfUnknownKindOrUnexpectedValueTypeReadAsTheDefaultAndAreKept) {
     { SqlitePrefs create(_dir.path()); }
     struct Case {
         const char* key;
@@ -247,7 +247,7 @@ TEST_F(SqlitePrefsTest, RowsOfUnknownKindOrUnexpectedValueTypeReadAsTheDefaultAn
     EXPECT_EQ(RawDb(File()).Text("SELECT count(*) FROM prefs"), std::to_string(std::size(cases) + 1));
 }
 
-TEST_F(SqlitePrefsTest, DamagedOrUnreadableFileIsReportedByPathAndLeftUntouched) {
+TEST_F(SqliteStoreTest, DamagedOrUnreadableFileIsReportedByPathAndLeftUntouched) {
     std::string pageOfGarbage;
     for (int i = 0; i < 4096; ++i) pageOfGarbage.push_back(static_cast<char>((i * 131 + 7) & 0xFF));
     struct Case {
@@ -287,7 +287,7 @@ TEST_F(SqlitePrefsTest, DamagedOrUnreadableFileIsReportedByPathAndLeftUntouched)
     }
 }
 
-TEST_F(SqlitePrefsTest, OpenFailsPromptlyWhileAnotherConnectionHoldsTheWriteLock) {
+TEST_F(SqliteStoreTest, OpenFailsPromptlyWhileAnotherConnectionHoldsTheWriteLock) {
     for (const char* mode : {"wal", "delete"}) {
         SCOPED_TRACE(mode);
         fs::remove(File());
@@ -306,7 +306,7 @@ TEST_F(SqlitePrefsTest, OpenFailsPromptlyWhileAnotherConnectionHoldsTheWriteLock
     }
 }
 
-TEST_F(SqlitePrefsTest, WriteThatCannotCommitThrowsLogsTheFileAndKeepsTheOldValue) {
+TEST_F(SqliteStoreTest, WriteThatCannotCommitThrowsLogsTheFileAndKeepsTheOldValue) {
     SqlitePrefs store(_dir.path());
     store.SetInt("coins", 10);
     RawDb other(File());
@@ -342,7 +342,7 @@ std::optional<int32_t> ReadAck(int fd, std::chrono::steady_clock::time_point dea
 std::string KeyOf(int op) { return (op % 2 ? "str." : "int.") + std::to_string(op % 40); }
 std::string TextOf(int op) { return "value of op " + std::to_string(op) + std::string(op % 50, '.'); }
 
-TEST_F(SqlitePrefsTest, EveryAcknowledgedWriteSurvivesTheWriterBeingKilled) {
+TEST_F(SqliteStoreTest, EveryAcknowledgedWriteSurvivesTheWriterBeingKilled) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();

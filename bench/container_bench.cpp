@@ -1,0 +1,72 @@
+// Resolving a bound interface from the container, against a plain shared_ptr copy.
+#include "engine/core/Container.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+struct IService {
+    virtual ~IService() = default;
+    virtual int Value() = 0;
+};
+struct Service : IService {
+    int Value() override { return 1; }
+};
+struct IOther {
+    virtual ~IOther() = default;
+};
+struct Other : IOther {};
+
+engine::Container& Bound() {
+    static engine::Container c = [] {
+        engine::Container k;
+        k.BindSingle<IService, Service>();
+        k.BindSingle<IOther, Other>();
+        k.ResolveAll();
+        return k;
+    }();
+    return c;
+}
+
+void BM_Resolve(benchmark::State& state) {
+    auto& c = Bound();
+    for (auto _ : state) {
+        auto s = c.Resolve<IService>();
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_Resolve);
+
+void BM_SharedPtrCopy(benchmark::State& state) {
+    auto p = std::static_pointer_cast<IService>(std::make_shared<Service>());
+    for (auto _ : state) {
+        auto s = p;
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_SharedPtrCopy);
+
+template <class F>
+double NsPerOp(F&& f) {
+    constexpr int kOps = 2'000'000;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kOps; ++i) f();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / kOps;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    auto& c = Bound();
+    auto p = c.Resolve<IService>();
+    const double resolve = NsPerOp([&] { benchmark::DoNotOptimize(c.Resolve<IService>()); });
+    const double copy = NsPerOp([&] {
+        auto s = p;
+        benchmark::DoNotOptimize(s);
+    });
+    std::printf("resolve %.1f ns per call, %.1fx a shared_ptr copy (%.1f ns)\n", resolve, resolve / copy, copy);
+    return 0;
+}

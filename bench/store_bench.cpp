@@ -1,0 +1,211 @@
+// Cost of one committed store write, against a whole-file rewrite and against bare SQLite.
+//
+//   ours      SqlitePrefs::SetInt on a store of 500 keys
+//   baseline  rewrite a prepared 500-key file to a temp file and rename it over the old one
+//   floor     a bare prepared upsert in WAL mode with the store's pragmas
+//   (floor with synchronous=FULL is shown too: the price of an fsync per write)
+//
+// Files go to $PR_BENCH_DIR, else the system temp directory. Google Benchmark prints the
+// headline numbers; a plain timing loop then prints median, p99 and the ratios.
+#include "engine/store/SqlitePrefs.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKeys = 500;
+
+std::vector<std::string> Keys() {
+    std::vector<std::string> keys;
+    for (int i = 0; i < kKeys; ++i) keys.push_back("quest.progress." + std::to_string(i));
+    return keys;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        const char* base = std::getenv("PR_BENCH_DIR");
+        std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "pr-bench-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(_path, ec);
+    }
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+// One write, repeatable; each implementation cycles through the same 500 keys.
+class Writer {
+public:
+    virtual ~Writer() = default;
+    virtual void Write(int i) = 0;
+};
+
+class OursWriter : public Writer {
+public:
+    OursWriter() : _keys(Keys()), _store(_dir.path()) {
+        for (int i = 0; i < kKeys; ++i) _store.SetInt(_keys[i], i);
+    }
+    void Write(int i) override { _store.SetInt(_keys[i % kKeys], i); }
+
+private:
+    TempDir _dir;
+    std::vector<std::string> _keys;
+    engine::SqlitePrefs _store;
+};
+
+class RewriteWriter : public Writer {
+public:
+    RewriteWriter() : _file(_dir.path() / "prefs.txt"), _tmp(_dir.path() / "prefs.txt.tmp") {
+        for (const std::string& key : Keys()) _bytes += key + "\tint\t" + std::to_string(key.size() * 7919) + "\n";
+        Write(0);
+    }
+    void Write(int) override {
+        int fd = open(_tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || write(fd, _bytes.data(), _bytes.size()) != static_cast<ssize_t>(_bytes.size()))
+            throw std::runtime_error("write failed");
+        close(fd);
+        if (rename(_tmp.c_str(), _file.c_str()) != 0) throw std::runtime_error("rename failed");
+    }
+
+private:
+    TempDir _dir;
+    fs::path _file, _tmp;
+    std::string _bytes;
+};
+
+class BareSqliteWriter : public Writer {
+public:
+    explicit BareSqliteWriter(const char* synchronous) : _keys(Keys()) {
+        sqlite3* db = nullptr;
+        sqlite3_open((_dir.path() / "prefs.sqlite3").c_str(), &db);
+        _db.reset(db);
+        Exec("PRAGMA journal_mode=WAL");
+        Exec(synchronous);
+        Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value)");
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v3(db,
+                           "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                           -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        _upsert.reset(stmt);
+        for (int i = 0; i < kKeys; ++i) Write(i);
+    }
+    void Write(int i) override {
+        const std::string& key = _keys[i % kKeys];
+        sqlite3_bind_text(_upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(_upsert.get(), 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int64(_upsert.get(), 3, i);
+        if (sqlite3_step(_upsert.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(_db.get()));
+        sqlite3_reset(_upsert.get());
+    }
+
+private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(_db.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(_db.get()));
+    }
+
+    TempDir _dir;
+    std::vector<std::string> _keys;
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> _db{nullptr, &sqlite3_close};
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> _upsert{nullptr, &sqlite3_finalize};
+};
+
+struct Contender {
+    const char* name;
+    std::function<std::unique_ptr<Writer>()> make;
+    int ops;  // the fsync variant is far slower; fewer ops keep the run short
+};
+
+const std::vector<Contender>& Contenders() {
+    static const std::vector<Contender> all = {
+        {"ours", [] { return std::make_unique<OursWriter>(); }, 20000},
+        {"baseline", [] { return std::make_unique<RewriteWriter>(); }, 20000},
+        {"floor", [] { return std::make_unique<BareSqliteWriter>("PRAGMA synchronous=NORMAL"); }, 20000},
+        {"floor_full", [] { return std::make_unique<BareSqliteWriter>("PRAGMA synchronous=FULL"); }, 1000},
+    };
+    return all;
+}
+
+void BM_Write(benchmark::State& state, const Contender* c) {
+    auto writer = c->make();
+    int i = 0;
+    for (auto _ : state) writer->Write(++i);
+}
+
+struct Timing {
+    double meanUs = 0;
+    double medianUs = 0;
+    double p99Us = 0;
+};
+
+Timing Measure(const Contender& c) {
+    auto writer = c.make();
+    for (int i = 0; i < c.ops / 10; ++i) writer->Write(i);  // warm the page cache and the WAL
+    std::vector<double> us(static_cast<size_t>(c.ops));
+    for (int i = 0; i < c.ops; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        writer->Write(i);
+        us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    }
+    double sum = 0;
+    for (double v : us) sum += v;
+    auto at = [&](double q) {
+        auto nth = us.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(us.size() - 1));
+        std::nth_element(us.begin(), nth, us.end());
+        return *nth;
+    };
+    return {sum / static_cast<double>(us.size()), at(0.50), at(0.99)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const Contender& c : Contenders())
+        benchmark::RegisterBenchmark((std::string("StoreWrite/") + c.name).c_str(), BM_Write, &c)
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::vector<Timing> t;
+    for (const Contender& c : Contenders()) {
+        t.push_back(Measure(c));
+        std::printf("%-10s mean %8.2f us   median %8.2f us   p99 %8.2f us   (%d ops)\n", c.name, t.back().meanUs,
+                    t.back().medianUs, t.back().p99Us, c.ops);
+    }
+    const Timing& ours = t[0];
+    const Timing& baseline = t[1];
+    const Timing& floor = t[2];
+    std::printf("baseline/ours  mean %.1fx  median %.1fx  p99 %.1fx   (target >= 10x)\n", baseline.meanUs / ours.meanUs,
+                baseline.medianUs / ours.medianUs, baseline.p99Us / ours.p99Us);
+    std::printf("ours/floor     mean %.2fx  median %.2fx  p99 %.2fx   (target <= 2x)\n", ours.meanUs / floor.meanUs,
+                ours.medianUs / floor.medianUs, ours.p99Us / floor.p99Us);
+    std::printf("ours p99       %.1f us                  (target < 100 us)\n", ours.p99Us);
+    std::printf("floor_full/floor  mean %.1fx  median %.1fx  p99 %.1fx: the price of synchronous=FULL\n",
+                t[3].meanUs / floor.meanUs, t[3].medianUs / floor.medianUs, t[3].p99Us / floor.p99Us);
+    return 0;
+}
