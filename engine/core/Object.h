@@ -255,3 +255,7 @@ T* GameObject::GetComponentInParent() const {
 }
 
 }  // namespace engine
+
+// AddComponent needs the engine's definition; pulling it in here means every file that
+// adds components sees the template body.
+#include "engine/core/Engine.h"

@@ -80,6 +80,7 @@ struct PictureDraw {
     FillMethod fill = FillMethod::None;
     float fillAmount = 1;
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top
+    bool flipX = false;        // mirrored left to right (before rotation)
 };
 
 class IRenderer {

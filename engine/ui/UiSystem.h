@@ -1,13 +1,31 @@
 #pragma once
-// UiSystem: engine-wide UI services - the text measurer (SetMeasurer/measurer) and the picture registry (pictures).
+// UiSystem: engine-wide UI services - the text measurer (SetMeasurer/measurer), the picture registry (pictures), and KindOf() for the walks.
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
+
+// What a component is, as far as the UI walks care (bit flags).
+enum UiKind : uint32_t {
+    kUiRect = 1u << 0,
+    kUiCanvas = 1u << 1,
+    kUiGroup = 1u << 2,
+    kUiGraphic = 1u << 3,
+    kUiImage = 1u << 4,
+    kUiTrail = 1u << 5,
+    kUiMask = 1u << 6,
+    kUiScroll = 1u << 7,
+    kUiSelectable = 1u << 8,
+    kUiSprite = 1u << 9,
+    kUiCamera = 1u << 10,
+};
 
 class UiSystem : public EngineSystem {
 public:
@@ -28,7 +46,12 @@ public:
 
     Engine& engine() const { return _engine; }
 
+    // UiKind flags of c's dynamic type. Worked out once per type: a failed dynamic_cast
+    // compares type names, and the walks ask this of every component every frame.
+    uint32_t KindOf(const Component& c);
+
 private:
+    std::unordered_map<const std::type_info*, uint32_t> _kinds;
     Engine& _engine;
     std::shared_ptr<ITextMeasurer> _measurer = std::make_shared<ApproxTextMeasurer>();
     uint64_t _measurerGeneration = 1;

@@ -1,0 +1,131 @@
+// Cost of one analytics Send through all four back-ends, against a 50 us target.
+//
+// The service is set up as on a device after start-up: the store on disk (SQLite, WAL),
+// the four stand-in SDKs recording to their JSON-lines files, the console switched off
+// as the game's remote loader leaves it. One call = build a fresh five-parameter map,
+// count the event (a committed store write), add the common parameters, null check,
+// convert and record the event in each back-end's form (four appends, one write(2) each).
+//
+// Files go to $PR_BENCH_DIR, else the system temp directory. Google Benchmark prints the
+// headline number; a plain timing loop then prints mean, median, p99 and the ratio.
+#include "analytics/Analytics.h"
+#include "analytics/ScreenManager.h"
+#include "analytics/SessionManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/SqlitePrefs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTargetUs = 50.0;
+constexpr int kOps = 20000;
+
+class TempDir {
+public:
+    TempDir() {
+        const char* base = std::getenv("PR_BENCH_DIR");
+        std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "pr-bench-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(_path, ec);
+    }
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+// A ready analytics service on its own data directory.
+class Service {
+public:
+    Service() : _engine(Options(_dir.path())) {
+        auto screen = std::make_shared<analytics::ScreenManager>();
+        screen->SetCurrentScreen("game");
+        auto session = std::make_shared<analytics::SessionManager>(_engine);
+        _analytics = std::make_unique<analytics::Analytics>(_engine, screen, session);
+        _analytics->Initialize();
+    }
+    void Send(int i) {
+        _analytics->Send("quest_solved", contracts::ParamMap{{"quest", std::string("FindRedPortal")},
+                                                             {"number", int32_t{i & 63}},
+                                                             {"seconds", 12.5f},
+                                                             {"hint", (i & 1) == 1},
+                                                             {"group", contracts::EnumValue{"PlacementType", "test", 2}}});
+    }
+
+private:
+    static engine::EngineOptions Options(const fs::path& dir) {
+        engine::EngineOptions o;
+        o.prefs = std::make_unique<engine::SqlitePrefs>(dir);
+        o.dataDir = dir;
+        return o;
+    }
+    TempDir _dir;
+    engine::Engine _engine;
+    std::unique_ptr<analytics::Analytics> _analytics;
+};
+
+void BM_Send(benchmark::State& state) {
+    Service service;
+    int i = 0;
+    for (auto _ : state) service.Send(++i);
+}
+
+struct Timing {
+    double meanUs = 0, medianUs = 0, p99Us = 0;
+};
+
+Timing Measure() {
+    Service service;
+    for (int i = 0; i < kOps / 10; ++i) service.Send(i);  // warm the page cache and the WAL
+    std::vector<double> us(kOps);
+    for (int i = 0; i < kOps; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        service.Send(i);
+        us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    }
+    double sum = 0;
+    for (double v : us) sum += v;
+    auto at = [&](double q) {
+        auto nth = us.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(us.size() - 1));
+        std::nth_element(us.begin(), nth, us.end());
+        return *nth;
+    };
+    return {sum / static_cast<double>(us.size()), at(0.50), at(0.99)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetEnabled(false);
+    benchmark::RegisterBenchmark("AnalyticsSend/four_back_ends", BM_Send)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    Timing t = Measure();
+    std::printf("Send, 5 parameters, 4 back-ends: mean %.2f us   median %.2f us   p99 %.2f us   (%d calls)\n",
+                t.meanUs, t.medianUs, t.p99Us, kOps);
+    std::printf("ratio to the %.0f us target: mean %.2f   median %.2f   p99 %.2f   (%s)\n", kTargetUs,
+                t.meanUs / kTargetUs, t.medianUs / kTargetUs, t.p99Us / kTargetUs,
+                t.meanUs <= kTargetUs ? "within target" : "over target");
+    return 0;
+}

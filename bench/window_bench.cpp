@@ -1,0 +1,469 @@
+// The window host against its budgets, each measured in the same run as its floor:
+//
+//   frame   one window frame of a busy demo scene (300 world sprites, 50 text widgets),
+//           drawn and presented through the accelerated renderer (Mesa's software GL
+//           under Xvfb), as a share of the 16.7 ms frame budget        target <= 25%
+//   start   process start to the first presented frame, against start_floor (an empty
+//           SDL program opening the same window and renderer, presenting once)
+//                                                                         target <= 1.3x
+//   memory  peak resident memory of the window host on its start screen, against the
+//           floor's peak                                                  target <= +60 MiB
+//   static  CPU time while a static screen is shown, share of one core   target <= 3%
+//
+// The start screen is a demo one (title, buttons, a gauge, emoji pictures) until the
+// game's own is drawn by this host; --game measures the game's first scene instead.
+//
+// Needs a display: without DISPLAY the bench runs itself again under xvfb-run. start_floor
+// must sit next to this executable. Sound goes to SDL's dummy driver.
+#include "engine/core/Engine.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "hosts/App.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/FontBook.h"
+#include "hosts/desktop/SceneDraw.h"
+#include "hosts/desktop/SdlHandles.h"
+#include "hosts/desktop/SdlRenderer.h"
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60;
+
+int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// ------------------------------------------------------------ demo scenes
+
+const char* kEmoji[] = {"\xF0\x9F\x90\x98", "\xF0\x9F\xA6\x89", "\xF0\x9F\x8D\x8E", "\xF0\x9F\x94\x91",
+                        "\xF0\x9F\x92\x8E", "\xF0\x9F\x90\xB8", "\xF0\x9F\x8C\x9F", "\xF0\x9F\x8E\x81",
+                        "\xF0\x9F\x94\xA5", "\xF0\x9F\x8D\x84"};
+
+void RegisterOrb(engine::Engine& e) {
+    e.Get<engine::UiSystem>().pictures().Register("orb", {128, 128, [](std::vector<uint32_t>& px, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+                const float d = std::sqrt(dx * dx + dy * dy) * 2;
+                const float a = std::clamp((1 - d) * 8, 0.0f, 1.0f);
+                const auto glow = static_cast<uint32_t>(255 * std::clamp(1 - d * 0.7f, 0.0f, 1.0f));
+                px[static_cast<size_t>(y * w + x)] =
+                    (static_cast<uint32_t>(a * 255) << 24) | (glow << 16) | (0x60u << 8) | 0xFFu;
+            }
+    }});
+}
+
+engine::RectTransform& Place(engine::GameObject& o, float x, float y, float w, float h) {
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.SetRect(x, y, w, h);
+    return rt;
+}
+
+// Turns every sprite a little each frame, so every frame differs.
+class Spinner : public engine::Component {
+public:
+    std::vector<engine::GameObject*> sprites;
+    void Update() override {
+        for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->transform.localRotation += 0.5f + (i % 5) * 0.3f;
+    }
+};
+
+void BuildBusyScene(engine::Engine& e) {
+    RegisterOrb(e);
+    auto& cam = e.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<engine::Camera>().backgroundColor = engine::Color::Rgb(0x1B2340);
+    auto& spinner = e.CreateObject("Spinner").AddComponent<Spinner>();
+    uint32_t seed = 12345;
+    auto rnd = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 300; ++i) {
+        auto& o = e.CreateObject("Sprite" + std::to_string(i));
+        o.transform.localPosition = {rnd() * 5.6f - 2.8f, rnd() * 10 - 5, 0};
+        auto& s = o.AddComponent<engine::SpriteRenderer>();
+        s.picture = i % 6 == 0 ? std::string("orb") : std::string("emoji:") + kEmoji[i % 10];
+        s.size = {0.35f + rnd() * 0.4f, 0.35f + rnd() * 0.4f};
+        s.color = engine::Color{1, 1, 1, 0.6f + 0.4f * rnd()};
+        spinner.sprites.push_back(&o);
+    }
+    auto& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    for (int i = 0; i < 50; ++i) {
+        auto& o = e.CreateObject("Text" + std::to_string(i), &canvas);
+        Place(o, 40 + (i % 2) * 520, 40 + (i / 2) * 74, 500, 70);
+        auto& t = o.AddComponent<engine::Text>();
+        t.text = "Quest " + std::to_string(i + 1) + ": find the <b>hidden</b> key";
+        t.fontSize = 34 + (i % 4) * 4;
+        t.color = engine::Color::Rgb(i % 3 ? 0xFFFFFF : 0xFFD54F);
+    }
+}
+
+// A start screen: backdrop, title, three buttons with labels, a charge gauge, pictures.
+void BuildStartScreen(engine::Engine& e) {
+    RegisterOrb(e);
+    auto& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& bg = e.CreateObject("Backdrop", &canvas);
+    bg.AddComponent<engine::RectTransform>().Stretch();
+    bg.AddComponent<engine::Image>().color = engine::Color::Rgb(0x22305A);
+    auto& title = e.CreateObject("Title", &canvas);
+    Place(title, 60, 220, 960, 200);
+    auto& tt = title.AddComponent<engine::Text>();
+    tt.text = "Portal <b>Riddles</b>";
+    tt.fontSize = 110;
+    tt.color = engine::Color::White();
+    tt.alignment = engine::TextAlign::MiddleCenter;
+    const char* labels[] = {"Play", "Quests", "Settings"};
+    for (int i = 0; i < 3; ++i) {
+        auto& b = e.CreateObject(labels[i], &canvas);
+        Place(b, 240, 820 + i * 230.0f, 600, 180);
+        auto& img = b.AddComponent<engine::Image>();
+        img.color = engine::Color::Rgb(i == 0 ? 0xF2A81D : 0x4FC3F7);
+        img.cornerRadius = 60;
+        auto& l = e.CreateObject("Label", &b);
+        l.AddComponent<engine::RectTransform>().Stretch();
+        auto& lt = l.AddComponent<engine::Text>();
+        lt.text = labels[i];
+        lt.fontSize = 72;
+        lt.color = engine::Color::Rgb(0x1B2340);
+        lt.alignment = engine::TextAlign::MiddleCenter;
+    }
+    auto& gauge = e.CreateObject("Charge", &canvas);
+    Place(gauge, 140, 1620, 800, 60);
+    auto& g = gauge.AddComponent<engine::Image>();
+    g.picture = "orb";
+    g.type = engine::Image::Type::Filled;
+    g.fillAmount = 0.6f;
+    for (int i = 0; i < 6; ++i) {
+        auto& p = e.CreateObject("Pic" + std::to_string(i), &canvas);
+        Place(p, 80 + i * 160.0f, 520, 140, 140);
+        p.AddComponent<engine::Image>().picture = std::string("emoji:") + kEmoji[i];
+    }
+}
+
+// ------------------------------------------------------------ the window frame
+
+struct Rig {
+    desktop::WindowPtr window;
+    desktop::RendererPtr sdl;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<desktop::SdlRenderer> renderer;
+    std::string rendererName;
+
+    Rig(int w, int h) {
+        window.reset(SDL_CreateWindow("Portal Riddles", 0, 0, w, h, SDL_WINDOW_SHOWN));
+        if (!window) return;
+        sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));  // no vsync: time the work
+        if (!sdl) return;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl.get(), &info);
+        rendererName = info.name ? info.name : "?";
+        engine = std::make_unique<engine::Engine>();
+        desktop::InstallFonts(*engine);
+        BuildBusyScene(*engine);
+        renderer = std::make_unique<desktop::SdlRenderer>(sdl.get(), desktop::FontsOf(*engine),
+                                                          desktop::ScenePictures(*engine));
+        engine->SetRenderHook([this] { desktop::DrawScene(*engine, *renderer); });
+        for (int i = 0; i < 5; ++i) Frame();  // textures made, caches warm
+    }
+    ~Rig() {
+        if (engine) engine->SetRenderHook(nullptr);
+        renderer.reset();
+        engine.reset();
+    }
+    bool ok() const { return renderer != nullptr; }
+    void Frame() {
+        SDL_PumpEvents();
+        renderer->Invalidate();
+        engine->Frame(1.0 / 60);
+        SDL_RenderPresent(sdl.get());
+    }
+};
+
+void BM_WindowFrame(benchmark::State& state) {
+    Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!rig.ok()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (auto _ : state) rig.Frame();
+    state.SetLabel(rig.rendererName);
+}
+BENCHMARK(BM_WindowFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+struct FrameStats {
+    double median = 0, p95 = 0;
+};
+
+FrameStats TimeFrames(int w, int h, int frames) {
+    Rig rig(w, h);
+    FrameStats out;
+    if (!rig.ok()) return out;
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.Frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    out.median = ms[ms.size() / 2];
+    out.p95 = ms[ms.size() * 95 / 100];
+    return out;
+}
+
+// ------------------------------------------------------------ child processes
+
+struct ChildResult {
+    bool ok = false;
+    double startMs = 0;   // spawn to "present_ns"
+    double maxRssMiB = 0;
+    std::string out;
+};
+
+ChildResult Spawn(const std::vector<std::string>& args) {
+    ChildResult r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int64_t t0 = MonotonicNs();
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        std::fprintf(stderr, "window_bench: cannot start %s: %s\n", argv[0], std::strerror(rc));
+        return r;
+    }
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto at = r.out.find("present_ns ");
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && at != std::string::npos) {
+        r.startMs = static_cast<double>(std::strtoll(r.out.c_str() + at + 11, nullptr, 10) - t0) / 1e6;
+        r.ok = true;
+    }
+    return r;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Stops the app after `seconds` of frames, measuring the CPU used from `fromSeconds` on.
+class HoldProbe : public engine::Component {
+public:
+    double from = 1, until = 4;
+    void Update() override {
+        const double now = Wall();
+        if (!_started) {
+            _t0 = now;
+            _started = true;
+        }
+        if (!_measuring && now - _t0 >= from) {
+            _measuring = true;
+            _cpu0 = CpuSeconds();
+            _wall0 = now;
+        }
+        if (now - _t0 >= until) {
+            const double share = (CpuSeconds() - _cpu0) / (now - _wall0);
+            std::printf("static_cpu %.5f\n", share);
+            std::fflush(stdout);
+            GetEngine().Quit();
+        }
+    }
+
+private:
+    static double Wall() { return static_cast<double>(MonotonicNs()) / 1e9; }
+    bool _started = false, _measuring = false;
+    double _t0 = 0, _cpu0 = 0, _wall0 = 0;
+};
+
+// The window host on its start screen: "start" exits after the first present, "hold"
+// stays 4 s and reports the CPU share of its last 3 s.
+int RunChild(const std::string& mode, bool game) {
+    std::unique_ptr<engine::Engine> e;
+    std::optional<fs::path> dataDir;
+    if (game) {
+        hosts::AppOptions o;
+        dataDir = fs::temp_directory_path() / ("pr-window-bench-" + std::to_string(getpid()));
+        o.dataDir = *dataDir;
+        e = hosts::MakeEngine(o);
+        e->LoadSceneNow(hosts::InstallContent(*e, false));
+    } else {
+        e = std::make_unique<engine::Engine>();
+        BuildStartScreen(*e);
+    }
+    desktop::DesktopOptions opt;
+    if (mode == "start") {
+        opt.maxFrames = 1;
+        opt.onFirstPresent = [] {
+            std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
+            std::fflush(stdout);
+        };
+    } else {
+        e->CreateObject("HoldProbe").AddComponent<HoldProbe>();
+        opt.onFirstPresent = [] {
+            std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
+            std::fflush(stdout);
+        };
+    }
+    const int rc = desktop::Run(*e, opt);
+    e.reset();
+    if (dataDir) {
+        std::error_code ec;
+        fs::remove_all(*dataDir, ec);
+    }
+    return rc;
+}
+
+// Runs this program again under a virtual X server when there is no display.
+void EnsureDisplay(int argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return;
+    if (std::getenv("PR_BENCH_XVFB")) {
+        std::fprintf(stderr, "window_bench: xvfb-run gave no DISPLAY\n");
+        std::exit(1);
+    }
+    setenv("PR_BENCH_XVFB", "1", 1);
+    std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24"};
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    std::vector<char*> cargs;
+    for (auto& a : args) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    execvp("xvfb-run", cargs.data());
+    std::fprintf(stderr, "window_bench: no DISPLAY and xvfb-run cannot start (install xvfb): %s\n", std::strerror(errno));
+    std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string child;
+    bool game = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind("--child=", 0) == 0) child = a.substr(8);
+        else if (a == "--game") game = true;
+        else rest.push_back(argv[i]);
+    }
+    // The window is the point here: never the offscreen driver, never a real sound card.
+    if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "offscreen") unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string rt = (fs::temp_directory_path() / ("pr-rt-" + std::to_string(getuid()))).string();
+        fs::create_directories(rt);
+        fs::permissions(rt, fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
+    }
+    if (!child.empty()) return RunChild(child, game);
+    EnsureDisplay(argc, argv);
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "window_bench: cannot open the display: %s\n", SDL_GetError());
+        return 1;
+    }
+    int bargc = static_cast<int>(rest.size());
+    benchmark::Initialize(&bargc, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nwindow frame, 300 sprites + 50 texts, drawn and presented (budget %.1f ms, target <= 25%%)\n",
+                kBudgetMs);
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        const FrameStats s = TimeFrames(w, h, 200);
+        std::printf("  %4dx%-4d  median %6.2f ms  p95 %6.2f ms  = %5.1f%% of the budget\n", w, h, s.median, s.p95,
+                    100 * s.median / kBudgetMs);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path floor = self.parent_path() / "start_floor";
+    std::vector<double> floorMs, hostMs, floorRss, hostRss;
+    auto childArgs = [&](const char* mode) {
+        std::vector<std::string> a{self.string(), mode};
+        if (game) a.push_back("--game");
+        return a;
+    };
+    for (int i = 0; i < 7; ++i) {
+        ChildResult f = Spawn({floor.string()});
+        ChildResult h = Spawn(childArgs("--child=start"));
+        if (!f.ok || !h.ok) {
+            std::fprintf(stderr, "window_bench: a start run failed (floor %s, host %s)\n", f.ok ? "ok" : "failed",
+                         h.ok ? "ok" : "failed");
+            return 1;
+        }
+        floorMs.push_back(f.startMs);
+        hostMs.push_back(h.startMs);
+        floorRss.push_back(f.maxRssMiB);
+    }
+    ChildResult hold = Spawn(childArgs("--child=hold"));
+    const auto cpuAt = hold.out.find("static_cpu ");
+    if (!hold.ok || cpuAt == std::string::npos) {
+        std::fprintf(stderr, "window_bench: the static-screen run failed\n");
+        return 1;
+    }
+    const double cpu = std::strtod(hold.out.c_str() + cpuAt + 11, nullptr);
+    const double fMs = Median(floorMs), hMs = Median(hostMs), fRss = Median(floorRss);
+    const char* screen = game ? "the game's first screen" : "demo start screen";
+    std::printf("\nstart to first presented frame (%s), median of 7 (target <= 1.3x)\n", screen);
+    std::printf("  floor %7.1f ms   host %7.1f ms   ratio %.2fx\n", fMs, hMs, hMs / fMs);
+    std::printf("peak memory on the start screen (target <= floor + 60 MiB)\n");
+    std::printf("  floor %7.1f MiB  host %7.1f MiB  floor + %.1f MiB\n", fRss, hold.maxRssMiB, hold.maxRssMiB - fRss);
+    std::printf("CPU while the static screen is shown (target <= 3%% of a core)\n");
+    std::printf("  %.2f%% of one core\n", 100 * cpu);
+    return 0;
+}
