@@ -1,0 +1,36 @@
+#include "scenes/Scenes.h"
+
+#include "bootstrap/GameBootstrapper.h"
+#include "bootstrap/Splash.h"
+#include "quests/TaskManager.h"
+
+namespace scenes {
+namespace {
+
+// The privacy window does not exist yet: the scene passes straight on to the splash.
+void BuildPolicy(engine::Engine& engine) {
+    engine.CreateObject("Policy");
+    engine.LoadSceneAsync("Splash");
+}
+
+// The first scene of the run: the start-up chain and the quest manager, which stays
+// for the rest of the run.
+void BuildSplash(engine::Engine& engine) {
+    auto& splashObject = engine.CreateObject("Splash");
+    auto& splash = splashObject.AddComponent<game::Splash>();
+
+    auto& bootstrapObject = engine.CreateObject("GameBootstrapper");
+    auto& bootstrapper = bootstrapObject.AddComponent<game::GameBootstrapper>();
+    bootstrapper._splash = splash;
+
+    engine.CreateObject("TaskManager").AddComponent<game::TaskManager>();
+}
+
+}  // namespace
+
+void RegisterScenes(engine::Engine& engine) {
+    engine.RegisterScene("Policy", BuildPolicy);
+    engine.RegisterScene("Splash", BuildSplash);
+}
+
+}  // namespace scenes
