@@ -2,6 +2,9 @@
 
 #include "bootstrap/StandIns.h"
 
+#include "analytics/Analytics.h"
+#include "analytics/ScreenManager.h"
+#include "analytics/SessionManager.h"
 #include "contracts/Dummies.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -24,16 +27,19 @@ struct Implementations {
     Factory<contracts::IAdsService> ads;
 };
 
-// INTERIM: the analytics, advertising and remote libraries are not in the build yet.
-// Until each lands, its contracts get the stand-ins below; each library replaces its
-// own line here with its real class (ScreenManager, CmpManager, Analytics, Remote,
-// AdsService). Their other contracts (ISessionManager, IAdsLogger, and the entry-gift
-// ones) are bound in InstallBindings by the issue that brings them.
-Implementations CurrentImplementations(engine::Engine&) {
+// INTERIM: the advertising and remote libraries are not in the build yet. Until each
+// lands, its contracts get the stand-ins below; each library replaces its own line here
+// with its real class (CmpManager, Remote, AdsService). Their other contracts
+// (IAdsLogger, and the entry-gift ones) are bound in InstallBindings by the issue that
+// brings them.
+Implementations CurrentImplementations(engine::Engine& e) {
     Implementations impl;
-    impl.currentScreen = [] { return std::make_shared<CurrentScreenHolder>(); };
+    impl.currentScreen = [] { return std::make_shared<analytics::ScreenManager>(); };
     impl.cmpManager = [](engine::Container&) { return std::make_shared<ImmediateCmpManager>(); };
-    impl.deviceAnalytics = [](engine::Container&) { return std::make_shared<contracts::AnalyticsDummy>(); };
+    impl.deviceAnalytics = [&e](engine::Container& c) {
+        return std::make_shared<analytics::Analytics>(e, c.Resolve<contracts::ICurrentScreen>(),
+                                                      c.Resolve<contracts::ISessionManager>());
+    };
     impl.deviceRemote = [](engine::Container&) { return std::make_shared<contracts::RemoteDummy>(); };
     impl.ads = [](engine::Container&) { return std::make_shared<contracts::AdsDummy>(); };
     return impl;
@@ -54,6 +60,8 @@ void ServicesRegistration::InstallBindings() {
     _container.BindInstance<contracts::ICurrentScreen>(screen);
 
     _container.BindSingle<contracts::ICmpManager>(impl.cmpManager);
+    _container.BindSingle<contracts::ISessionManager>(
+        [this](engine::Container&) { return std::make_shared<analytics::SessionManager>(_engine); });
     if (editor) {
         _container.BindSingle<contracts::IAnalytics>(
             [](engine::Container&) { return std::make_shared<contracts::AnalyticsDummy>(); });
@@ -65,6 +73,11 @@ void ServicesRegistration::InstallBindings() {
     }
     // The real advertising service in both settings.
     _container.BindSingle<contracts::IAdsService>(impl.ads);
+
+    // Built now, not on first use: the session check of this start runs when the session
+    // manager is made, and analytics must see the same verdict from its first event.
+    _container.Resolve<contracts::ISessionManager>();
+    _container.Resolve<contracts::IAnalytics>();
     engine::Log::Infof("[Bootstrap] services bound ({} settings)", editor ? "editor" : "device");
 }
 

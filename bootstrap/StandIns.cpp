@@ -11,9 +11,4 @@ void ImmediateCmpManager::Request(std::function<void()> onEnd) {
 
 void ImmediateCmpManager::ResetConsent() { engine::Log::Info("[Consent] no consent state to reset in this build"); }
 
-void CurrentScreenHolder::SetCurrentScreen(const std::string& name) {
-    _current = name;
-    _onSet.Raise(_current);
-}
-
 }  // namespace game

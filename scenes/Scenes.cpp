@@ -3,6 +3,9 @@
 #include "bootstrap/GameBootstrapper.h"
 #include "bootstrap/Splash.h"
 #include "quests/TaskManager.h"
+#include "engine/core/Device.h"
+#include "scenes/SplashView.h"
+#include "texts/Localizator.h"
 
 namespace scenes {
 namespace {
@@ -16,6 +19,8 @@ void BuildPolicy(engine::Engine& engine) {
 // The first scene of the run: the start-up chain and the quest manager, which stays
 // for the rest of the run.
 void BuildSplash(engine::Engine& engine) {
+    game::Localizator::activeLanguage = game::Localizator::LanguageForDevice(engine.device().language());
+    BuildSplashView(engine);
     auto& splashObject = engine.CreateObject("Splash");
     auto& splash = splashObject.AddComponent<game::Splash>();
 

@@ -1,0 +1,44 @@
+#include "analytics/SessionManagerHandler.h"
+
+#include "analytics/StoredDateTime.h"
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <climits>
+
+namespace analytics {
+
+void SessionManagerHandler::CheckSession() {
+    auto& prefs = GetEngine().prefs();
+    auto now = GetEngine().clock().UtcNowPoint();
+    if (prefs.HasKey(SessionTimer)) {
+        std::string text = prefs.GetString(SessionTimer);
+        if (auto left = StoredDateTime::ParseLocal(text)) {
+            double minutes = std::chrono::duration<double, std::ratio<60>>(now - *left).count();
+            if (minutes <= SessionPeriod) {
+                StoreLeavingTime();
+                _isSessionChecked = true;
+                return;
+            }
+        } else {
+            engine::Log::Warningf("[IAnalytics] stored {} \"{}\" is not a date-time; counting a new session",
+                                  SessionTimer, text);
+        }
+    }
+    int sessions = prefs.GetInt(Session, 0);
+    prefs.SetInt(Session, sessions < INT_MAX ? sessions + 1 : sessions);
+    _isIncremented = true;
+    _isSessionChecked = true;
+}
+
+void SessionManagerHandler::OnApplicationPause(bool paused) {
+    if (paused && _isSessionChecked) StoreLeavingTime();
+}
+
+void SessionManagerHandler::OnApplicationQuit() { StoreLeavingTime(); }
+
+void SessionManagerHandler::StoreLeavingTime() {
+    GetEngine().prefs().SetString(SessionTimer, StoredDateTime::FormatLocal(GetEngine().clock().UtcNowPoint()));
+}
+
+}  // namespace analytics

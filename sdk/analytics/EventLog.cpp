@@ -1,0 +1,83 @@
+#include "sdk/analytics/EventLog.h"
+
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace sdk {
+
+EventLog::EventLog(const std::filesystem::path& dir, const std::string& fileName) {
+    if (dir.empty()) {
+        engine::Log::Warningf("analytics stand-in: no data directory, {} is not kept", fileName);
+        return;
+    }
+    _path = dir / fileName;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    _fd = ::open(_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (_fd < 0) {
+        engine::Log::Errorf("analytics stand-in: cannot open {}: {}", _path.string(), std::strerror(errno));
+        _failing = true;
+        return;
+    }
+    // A process killed in the middle of a line leaves it unterminated; end it so the next
+    // line stays whole (the reader skips the torn one).
+    off_t size = ::lseek(_fd, 0, SEEK_END);
+    char last = '\n';
+    if (size > 0 && ::pread(_fd, &last, 1, size - 1) == 1 && last != '\n') {
+        if (::write(_fd, "\n", 1) != 1)
+            engine::Log::Errorf("analytics stand-in: cannot repair {}: {}", _path.string(), std::strerror(errno));
+    }
+}
+
+EventLog::~EventLog() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+void EventLog::Append(std::string_view line) {
+    if (_fd < 0) return;
+    // The line and its break go out in one write.
+    std::string text;
+    text.reserve(line.size() + 1);
+    text.append(line);
+    text += '\n';
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(_fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (!_failing)
+                engine::Log::Errorf("analytics stand-in: cannot write {}: {}", _path.string(), std::strerror(errno));
+            _failing = true;
+            return;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    _failing = false;
+}
+
+void AppendTextParams(JsonLine& line, std::string_view key, const TextParams& params) {
+    line.BeginObject(key);
+    for (auto& [name, value] : params) line.Text(name, value);
+    line.EndObject();
+}
+
+std::vector<nlohmann::ordered_json> EventLog::Read(const std::filesystem::path& path) {
+    std::vector<nlohmann::ordered_json> out;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::ordered_json::parse(line, nullptr, false);
+        if (!j.is_discarded()) out.push_back(std::move(j));
+    }
+    return out;
+}
+
+}  // namespace sdk
