@@ -1,7 +1,9 @@
 #include "bootstrap/ServicesRegistration.h"
 
-#include "bootstrap/StandIns.h"
 
+#include "ads/AdsLogger.h"
+#include "ads/AdsService.h"
+#include "ads/consent/CmpManager.h"
 #include "analytics/Analytics.h"
 #include "analytics/ScreenManager.h"
 #include "analytics/SessionManager.h"
@@ -27,21 +29,22 @@ struct Implementations {
     Factory<contracts::IAdsService> ads;
 };
 
-// INTERIM: the advertising and remote libraries are not in the build yet. Until each
-// lands, its contracts get the stand-ins below; each library replaces its own line here
-// with its real class (CmpManager, Remote, AdsService). Their other contracts
-// (IAdsLogger, and the entry-gift ones) are bound in InstallBindings by the issue that
+// INTERIM: the remote-configuration library is not in the build yet; until it lands,
+// IRemote gets the stand-by service on a device too, and it replaces that line with its
+// real class. The entry-gift contracts are bound in InstallBindings by the issue that
 // brings them.
 Implementations CurrentImplementations(engine::Engine& e) {
     Implementations impl;
     impl.currentScreen = [] { return std::make_shared<analytics::ScreenManager>(); };
-    impl.cmpManager = [](engine::Container&) { return std::make_shared<ImmediateCmpManager>(); };
+    impl.cmpManager = [&e](engine::Container&) { return std::make_shared<ads::CmpManager>(e); };
     impl.deviceAnalytics = [&e](engine::Container& c) {
         return std::make_shared<analytics::Analytics>(e, c.Resolve<contracts::ICurrentScreen>(),
                                                       c.Resolve<contracts::ISessionManager>());
     };
     impl.deviceRemote = [](engine::Container&) { return std::make_shared<contracts::RemoteDummy>(); };
-    impl.ads = [](engine::Container&) { return std::make_shared<contracts::AdsDummy>(); };
+    impl.ads = [&e](engine::Container& c) {
+        return std::make_shared<ads::AdsService>(e, c.Resolve<contracts::IAnalytics>(), c.Resolve<ads::IAdsLogger>());
+    };
     return impl;
 }
 
@@ -62,6 +65,7 @@ void ServicesRegistration::InstallBindings() {
     _container.BindSingle<contracts::ICmpManager>(impl.cmpManager);
     _container.BindSingle<contracts::ISessionManager>(
         [this](engine::Container&) { return std::make_shared<analytics::SessionManager>(_engine); });
+    _container.BindSingle<ads::IAdsLogger>([](engine::Container&) { return std::make_shared<ads::AdsLogger>(); });
     if (editor) {
         _container.BindSingle<contracts::IAnalytics>(
             [](engine::Container&) { return std::make_shared<contracts::AnalyticsDummy>(); });

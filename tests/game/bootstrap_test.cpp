@@ -131,10 +131,16 @@ TEST(GameBootstrapperTest, VersionEventNamesReplaceEveryDot) {
     for (auto& [version, name] : cases) EXPECT_EQ(game::GameBootstrapper::VersionEventName(version), name) << version;
 }
 
-TEST(ServicesRegistrationTest, InTheEditorTheStandByServicesRunTheChainToTheSplashWithoutWaiting) {
+TEST(ServicesRegistrationTest, InTheEditorTheStandByServicesRunTheChainToTheSplash) {
     engine::EngineOptions options;
     options.editor = true;
     engine::Engine engine(std::move(options));
+    // No consent form, no region lookup page, adverts that load at once: nothing to wait for
+    // but the services themselves.
+    engine.resources().Put("Consent Settings", {{"FormAvailable", false}, {"ConsentRequired", false},
+                                                {"ResponseDelaySeconds", 0}});
+    engine.resources().Put("Region Lookup Settings", {{"PageAddress", ""}, {"TimeoutSeconds", 5}});
+    engine.resources().Put("Ad Network Settings", {{"Primary", {{"LoadDelaySeconds", 0}}}});
     game::InstallServices(engine);
     auto& c = engine.container();
     // Analytics sees the splash screen before any scene exists.
@@ -151,7 +157,7 @@ TEST(ServicesRegistrationTest, InTheEditorTheStandByServicesRunTheChainToTheSpla
         e.CreateObject("GameBootstrapper").AddComponent<game::GameBootstrapper>()._splash = *splash;
     });
     engine.LoadSceneNow("Splash");
-    engine.Frame(kFrame);
+    for (int i = 0; i < 120 && !splash->isComplete(); ++i) engine.Frame(kFrame);
     EXPECT_TRUE(splash->isComplete());
     EXPECT_EQ(engine.device().targetFrameRate(), 60);
     const char* steps[] = {"[Bootstrap] gaming services: ready", "[Bootstrap] consent: requesting",

@@ -1,0 +1,18 @@
+#include "ads/AdsLogger.h"
+
+#include "ads/HalvaneAdsException.h"
+#include "engine/core/Log.h"
+
+namespace ads {
+
+void AdsLogger::ThrowNotSetupException() {
+    throw HalvaneAdsException(
+        "File not found - Halvane Ads Settings.asset\n"
+        "Please, setup through Halvane/Create Ads Settings menu\n");
+}
+
+void AdsLogger::LogWithoutFormat(const std::string& s) {
+    if (_adsSettings && _adsSettings->IsLoggerEnabled) engine::Log::Info("[IAds] " + s);
+}
+
+}  // namespace ads

@@ -1,0 +1,111 @@
+#include "ads/HalvaneAdsSettings.h"
+
+#include "engine/core/Log.h"
+
+#include <cmath>
+
+namespace ads {
+namespace {
+using nlohmann::json;
+
+template <class T>
+void Read(const json& record, const char* key, T& out, const std::string& recordName) {
+    auto it = record.find(key);
+    if (it == record.end()) return;
+    try {
+        out = it->get<T>();
+    } catch (const std::exception& e) {
+        engine::Log::Warningf("[IAds] settings \"{}\": field \"{}\" ignored ({}); keeping the default", recordName, key,
+                              e.what());
+    }
+}
+
+std::optional<contracts::PlacementType> GroupOf(const json& value) {
+    if (value.is_string()) return contracts::ParsePlacementType(value.get<std::string>());
+    if (value.is_number_integer()) {
+        const auto n = value.get<int64_t>();
+        for (int i = 0; i <= 5; ++i)
+            if (n == i) return static_cast<contracts::PlacementType>(i);
+    }
+    return std::nullopt;
+}
+
+std::vector<Configurations> ReadConfigurations(const json& record, const char* key, const std::string& recordName) {
+    std::vector<Configurations> out;
+    auto it = record.find(key);
+    if (it == record.end()) return out;
+    if (!it->is_array()) {
+        engine::Log::Warningf("[IAds] settings \"{}\": \"{}\" is not a list; ignored", recordName, key);
+        return out;
+    }
+    for (const json& entry : *it) {
+        if (!entry.is_object() || !entry.contains("PlacementType")) {
+            engine::Log::Warningf("[IAds] settings \"{}\": an entry of \"{}\" has no PlacementType; ignored",
+                                  recordName, key);
+            continue;
+        }
+        auto group = GroupOf(entry["PlacementType"]);
+        if (!group) {
+            engine::Log::Warningf("[IAds] settings \"{}\": unknown PlacementType {} in \"{}\"; entry ignored",
+                                  recordName, entry["PlacementType"].dump(), key);
+            continue;
+        }
+        Configurations c;
+        c.PlacementType = *group;
+        auto pairs = entry.find("RemotePair");
+        if (pairs != entry.end() && pairs->is_array()) {
+            for (const json& p : *pairs) {
+                if (!p.is_object() || !p.contains("BlockType") || !p["BlockType"].is_string() ||
+                    (p.contains("Identifier") && !p["Identifier"].is_string())) {
+                    engine::Log::Warningf("[IAds] settings \"{}\": malformed RemotePair {} for group \"{}\"; ignored",
+                                          recordName, p.dump(), contracts::ToString(*group));
+                    continue;
+                }
+                c.RemotePair.push_back({p["BlockType"].get<std::string>(), p.value("Identifier", std::string{})});
+            }
+        } else if (pairs != entry.end()) {
+            engine::Log::Warningf("[IAds] settings \"{}\": RemotePair of group \"{}\" is not a list; ignored",
+                                  recordName, contracts::ToString(*group));
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+}  // namespace
+
+std::optional<HalvaneAdsSettings> HalvaneAdsSettings::FromJson(const json& record, const std::string& recordName) {
+    if (!record.is_object()) {
+        engine::Log::Errorf("[IAds] settings \"{}\" is not an object", recordName);
+        return std::nullopt;
+    }
+    HalvaneAdsSettings s;
+    s.PlacementsIOS = ReadConfigurations(record, "PlacementsIOS", recordName);
+    s.PlacementsAndroid = ReadConfigurations(record, "PlacementsAndroid", recordName);
+    Read(record, "EnableLimitations", s.EnableLimitations, recordName);
+    Read(record, "TimeLimit", s.TimeLimit, recordName);
+    Read(record, "ClicksLimit", s.ClicksLimit, recordName);
+    Read(record, "IsLoggerEnabled", s.IsLoggerEnabled, recordName);
+    if (!std::isfinite(s.TimeLimit)) {
+        engine::Log::Warningf("[IAds] settings \"{}\": TimeLimit is not a number; using 30", recordName);
+        s.TimeLimit = 30;
+    }
+    return s;
+}
+
+PlacementMap HalvaneAdsSettings::Convert(const HalvaneAdsSettings& adsSettings) {
+    PlacementMap map;
+    for (const Configurations& c : adsSettings.PlacementsAndroid) {
+        std::map<std::string, std::string> blocks;
+        for (const RemotePair& p : c.RemotePair) {
+            if (!blocks.emplace(p.BlockType, p.Identifier).second)
+                engine::Log::Warningf("[IAds] settings: block \"{}\" appears twice in group \"{}\"; the first is kept",
+                                      p.BlockType, contracts::ToString(c.PlacementType));
+        }
+        if (!map.emplace(c.PlacementType, std::move(blocks)).second)
+            engine::Log::Warningf("[IAds] settings: group \"{}\" appears twice; the first is kept",
+                                  contracts::ToString(c.PlacementType));
+    }
+    return map;
+}
+
+}  // namespace ads

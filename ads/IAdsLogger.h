@@ -1,0 +1,19 @@
+#pragma once
+// The library's logger: "[IAds] " lines, written only when the settings switch them on.
+#include "ads/HalvaneAdsSettings.h"
+
+#include <string>
+
+namespace ads {
+
+class IAdsLogger {
+public:
+    virtual ~IAdsLogger() = default;
+    // Raises HalvaneAdsException with the not-set-up message.
+    [[noreturn]] virtual void ThrowNotSetupException() = 0;
+    virtual void SetSettings(const HalvaneAdsSettings& adsSettings) = 0;
+    // "[IAds] " + s at information level, when the kept settings have IsLoggerEnabled.
+    virtual void LogWithoutFormat(const std::string& s) = 0;
+};
+
+}  // namespace ads

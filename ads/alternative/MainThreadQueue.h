@@ -1,0 +1,35 @@
+#pragma once
+// Moves work from the alternative network's threads onto the main thread: Enqueue from any
+// thread, and the queue's component runs everything queued once a frame, in order. Work
+// that a callback queues runs in the same drain. The lock is held only to move work out,
+// so callbacks may enqueue freely.
+#include "ads/Singleton.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace ads {
+
+class MainThreadQueue : public Singleton<MainThreadQueue> {
+public:
+    // Main thread. Creates the queue's object ("Main Thread Queue") unless one is alive.
+    static void Initialize(engine::Engine& engine);
+    // Any thread. Work queued before the queue's object exists waits for it; work queued
+    // after it is gone (the run is ending) is dropped.
+    static void Enqueue(std::function<void()> action);
+    static size_t Pending();
+
+    void Awake() override;
+    void Update() override { Drain(); }
+    // Queued work belongs to the run that is ending.
+    void OnDestroy() override;
+
+private:
+    static void Drain();
+    static std::mutex& Lock();
+    static std::deque<std::function<void()>>& Actions();
+    static bool& Closed();  // guarded by Lock()
+};
+
+}  // namespace ads
