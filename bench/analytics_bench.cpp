@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/SqlitePrefs.h"
 
+#include "tests/support/TempDir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,22 +36,8 @@ namespace {
 constexpr double kTargetUs = 50.0;
 constexpr int kOps = 20000;
 
-class TempDir {
-public:
-    TempDir() {
-        const char* base = std::getenv("PR_BENCH_DIR");
-        std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "pr-bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("pr-bench", "PR_BENCH_DIR") {}
 };
 
 // A ready analytics service on its own data directory.

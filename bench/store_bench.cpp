@@ -9,6 +9,8 @@
 // headline numbers; a plain timing loop then prints median, p99 and the ratios.
 #include "engine/store/SqlitePrefs.h"
 
+#include "tests/support/TempDir.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -37,22 +39,8 @@ std::vector<std::string> Keys() {
     return keys;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        const char* base = std::getenv("PR_BENCH_DIR");
-        std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "pr-bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("pr-bench", "PR_BENCH_DIR") {}
 };
 
 // One write, repeatable; each implementation cycles through the same 500 keys.

@@ -32,17 +32,6 @@ engine::EngineOptions Options(const fs::path& dir, Clock::WallPoint now, bool ed
 }
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pr-analytics-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(_path, ec);
-}
-
 void InstallAnalytics(engine::Container& c, engine::Engine& e) {
     auto screen = std::make_shared<analytics::ScreenManager>();
     screen->SetCurrentScreen("splash");

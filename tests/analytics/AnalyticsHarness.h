@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TempDir.h"
 // App runs on a persistent data directory, with the analytics services bound as the
 // game's registration binds them, and readers for the back-ends' records.
 #include "analytics/Analytics.h"
@@ -29,17 +30,8 @@ using Json = nlohmann::ordered_json;
 using engine::Clock;
 using namespace std::chrono_literals;
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return _path; }
-    operator const fs::path&() const { return _path; }
-
-private:
-    fs::path _path;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("pr-analytics") {}
 };
 
 inline Clock::WallPoint Utc(int y, int mo, int d, int h, int mi, int s = 0) {

@@ -3,6 +3,8 @@
 #include "engine/store/MemoryPrefs.h"
 #include "engine/store/SqlitePrefs.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -30,21 +32,8 @@ using namespace engine;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "pr-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("pr-store") {}
 };
 
 std::string ReadBytes(const fs::path& file) {

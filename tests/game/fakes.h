@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TempDir.h"
 // Recording stand-ins for the service contracts, shared by the game tests. Each call is
 // written to a journal so a test can check the order across services; completions are
 // held until the test releases them, unless `immediate` is set.
@@ -140,17 +141,8 @@ public:
     void EnableAds(bool) override {}
 };
 
-// A fresh, empty directory under the system's temporary folder, removed on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("pr-game") {}
 };
 
 }  // namespace gametest
