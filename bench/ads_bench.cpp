@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include "bench/BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -77,10 +79,7 @@ BENCHMARK(BM_TwoEntryParamMap);
 
 template <class F>
 double NsPerOp(F&& f) {
-    constexpr int kOps = 200'000;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kOps; ++i) f();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / kOps;
+    return benchtiming::NsPerOp(200'000, f);
 }
 
 }  // namespace

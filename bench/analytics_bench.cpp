@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SqlitePrefs.h"
 
+#include "bench/BenchTiming.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -76,27 +77,11 @@ void BM_Send(benchmark::State& state) {
     for (auto _ : state) service.Send(++i);
 }
 
-struct Timing {
-    double meanUs = 0, medianUs = 0, p99Us = 0;
-};
+using benchtiming::Timing;
 
 Timing Measure() {
     Service service;
-    for (int i = 0; i < kOps / 10; ++i) service.Send(i);  // warm the page cache and the WAL
-    std::vector<double> us(kOps);
-    for (int i = 0; i < kOps; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        service.Send(i);
-        us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    }
-    double sum = 0;
-    for (double v : us) sum += v;
-    auto at = [&](double q) {
-        auto nth = us.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(us.size() - 1));
-        std::nth_element(us.begin(), nth, us.end());
-        return *nth;
-    };
-    return {sum / static_cast<double>(us.size()), at(0.50), at(0.99)};
+    return benchtiming::PerCall(kOps, [&](int i) { service.Send(i); });
 }
 
 }  // namespace

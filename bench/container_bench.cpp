@@ -1,6 +1,8 @@
 // Resolving a bound interface from the container, against a plain shared_ptr copy.
 #include "engine/core/Container.h"
 
+#include "bench/BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,10 +52,7 @@ BENCHMARK(BM_SharedPtrCopy);
 
 template <class F>
 double NsPerOp(F&& f) {
-    constexpr int kOps = 2'000'000;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kOps; ++i) f();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / kOps;
+    return benchtiming::NsPerOp(2'000'000, f);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 // headline numbers; a plain timing loop then prints median, p99 and the ratios.
 #include "engine/store/SqlitePrefs.h"
 
+#include "bench/BenchTiming.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -143,29 +144,11 @@ void BM_Write(benchmark::State& state, const Contender* c) {
     for (auto _ : state) writer->Write(++i);
 }
 
-struct Timing {
-    double meanUs = 0;
-    double medianUs = 0;
-    double p99Us = 0;
-};
+using benchtiming::Timing;
 
 Timing Measure(const Contender& c) {
     auto writer = c.make();
-    for (int i = 0; i < c.ops / 10; ++i) writer->Write(i);  // warm the page cache and the WAL
-    std::vector<double> us(static_cast<size_t>(c.ops));
-    for (int i = 0; i < c.ops; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        writer->Write(i);
-        us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    }
-    double sum = 0;
-    for (double v : us) sum += v;
-    auto at = [&](double q) {
-        auto nth = us.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(us.size() - 1));
-        std::nth_element(us.begin(), nth, us.end());
-        return *nth;
-    };
-    return {sum / static_cast<double>(us.size()), at(0.50), at(0.99)};
+    return benchtiming::PerCall(c.ops, [&](int i) { writer->Write(i); });
 }
 
 }  // namespace
