@@ -64,8 +64,14 @@ int RunApp(const AppOptions& o) {
         return 2;
     }
     engine->dispatcher().BindToCurrentThread();
-    if (o.headless) return RunHeadless(*engine, o);
-    return RunWindow(*engine, o);
+    try {
+        return o.headless ? RunHeadless(*engine, o) : RunWindow(*engine, o);
+    } catch (const std::exception& e) {
+        // A service that cannot start (a settings record missing from the build) ends
+        // the run with its own message instead of a crash.
+        std::fprintf(stderr, "portal-riddles: %s\n", e.what());
+        return 3;
+    }
 }
 
 }  // namespace hosts
