@@ -1,10 +1,27 @@
 // The floor for the window host's start time and memory: an empty SDL program that opens
 // the same window and renderer as the host, presents one cleared frame and exits. It
-// prints "present_ns N" (CLOCK_MONOTONIC) right after the present, as the host's probe does.
+// prints "present_ns N" (CLOCK_MONOTONIC) right after the present, as the host's probe does,
+// and "peak_kib N" (its resident high-water mark) before it exits.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+
+namespace {
+// VmHWM of this process: after exec, so nothing of the parent is counted.
+long PeakKib() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+    return kib;
+}
+}  // namespace
 
 int main() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -29,5 +46,6 @@ int main() {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    std::printf("peak_kib %ld\n", PeakKib());
     return 0;
 }

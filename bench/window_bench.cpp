@@ -15,6 +15,7 @@
 //
 // Needs a display: without DISPLAY the bench runs itself again under xvfb-run. start_floor
 // must sit next to this executable. Sound goes to SDL's dummy driver.
+#include "bench/BenchTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -60,6 +61,18 @@ int64_t MonotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// VmHWM of this process (wait4's maxrss would count the spawning parent's pages too).
+long PeakKib() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+    return kib;
 }
 
 double CpuSeconds() {
@@ -229,24 +242,11 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-struct FrameStats {
-    double median = 0, p95 = 0;
-};
-
-FrameStats TimeFrames(int w, int h, int frames) {
+// Frame times of the busy scene in a window of the given size; nullopt without a window.
+std::optional<benchtiming::Timing> TimeFrames(int w, int h, int frames) {
     Rig rig(w, h);
-    FrameStats out;
-    if (!rig.ok()) return out;
-    std::vector<double> ms;
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rig.Frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    out.median = ms[ms.size() / 2];
-    out.p95 = ms[ms.size() * 95 / 100];
-    return out;
+    if (!rig.ok()) return std::nullopt;
+    return benchtiming::PerCall(frames, [&](int) { rig.Frame(); });
 }
 
 // ------------------------------------------------------------ child processes
@@ -254,7 +254,7 @@ FrameStats TimeFrames(int w, int h, int frames) {
 struct ChildResult {
     bool ok = false;
     double startMs = 0;   // spawn to "present_ns"
-    double maxRssMiB = 0;
+    double maxRssMiB = 0;  // the child's own "peak_kib" line
     std::string out;
 };
 
@@ -287,7 +287,8 @@ ChildResult Spawn(const std::vector<std::string>& args) {
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    r.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (const auto peak = r.out.find("peak_kib "); peak != std::string::npos)
+        r.maxRssMiB = static_cast<double>(std::strtol(r.out.c_str() + peak + 9, nullptr, 10)) / 1024.0;
     const auto at = r.out.find("present_ns ");
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && at != std::string::npos) {
         r.startMs = static_cast<double>(std::strtoll(r.out.c_str() + at + 11, nullptr, 10) - t0) / 1e6;
@@ -341,6 +342,7 @@ int RunChild(const std::string& mode, bool game) {
         dataDir = fs::temp_directory_path() / ("pr-window-bench-" + std::to_string(getpid()));
         o.dataDir = *dataDir;
         e = hosts::MakeEngine(o);
+        e->dispatcher().BindToCurrentThread();
         e->LoadSceneNow(hosts::InstallContent(*e, false));
     } else {
         e = std::make_unique<engine::Engine>();
@@ -354,7 +356,9 @@ int RunChild(const std::string& mode, bool game) {
             std::fflush(stdout);
         };
     } else {
-        e->CreateObject("HoldProbe").AddComponent<HoldProbe>();
+        auto& probe = e->CreateObject("HoldProbe");
+        probe.AddComponent<HoldProbe>();
+        e->DontDestroyOnLoad(probe);  // the game moves on to other scenes
         opt.onFirstPresent = [] {
             std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
             std::fflush(stdout);
@@ -362,6 +366,7 @@ int RunChild(const std::string& mode, bool game) {
     }
     const int rc = desktop::Run(*e, opt);
     e.reset();
+    std::printf("peak_kib %ld\n", PeakKib());
     if (dataDir) {
         std::error_code ec;
         fs::remove_all(*dataDir, ec);
@@ -424,9 +429,13 @@ int main(int argc, char** argv) {
     std::printf("\nwindow frame, 300 sprites + 50 texts, drawn and presented (budget %.1f ms, target <= 25%%)\n",
                 kBudgetMs);
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        const FrameStats s = TimeFrames(w, h, 200);
-        std::printf("  %4dx%-4d  median %6.2f ms  p95 %6.2f ms  = %5.1f%% of the budget\n", w, h, s.median, s.p95,
-                    100 * s.median / kBudgetMs);
+        const auto t = TimeFrames(w, h, 200);
+        if (!t) {
+            std::fprintf(stderr, "window_bench: no %dx%d window: %s\n", w, h, SDL_GetError());
+            return 1;
+        }
+        std::printf("  %4dx%-4d  median %6.2f ms  p99 %6.2f ms  = %5.1f%% of the budget\n", w, h, t->medianUs / 1000,
+                    t->p99Us / 1000, 100 * t->medianUs / 1000 / kBudgetMs);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
@@ -463,7 +472,10 @@ int main(int argc, char** argv) {
     std::printf("  floor %7.1f ms   host %7.1f ms   ratio %.2fx\n", fMs, hMs, hMs / fMs);
     std::printf("peak memory on the start screen (target <= floor + 60 MiB)\n");
     std::printf("  floor %7.1f MiB  host %7.1f MiB  floor + %.1f MiB\n", fRss, hold.maxRssMiB, hold.maxRssMiB - fRss);
-    std::printf("CPU while the static screen is shown (target <= 3%% of a core)\n");
+    if (game)
+        std::printf("CPU on the game's first screen (it animates, so every frame is drawn; the 3%% target is for a static one)\n");
+    else
+        std::printf("CPU while the static screen is shown (target <= 3%% of a core)\n");
     std::printf("  %.2f%% of one core\n", 100 * cpu);
     return 0;
 }

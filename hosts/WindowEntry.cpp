@@ -1,4 +1,3 @@
-#include "engine/core/Device.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/HeadlessHost.h"
 
@@ -6,10 +5,9 @@ namespace hosts {
 
 int RunWindow(engine::Engine& engine, const AppOptions& o) {
     const std::string first = InstallContent(engine, o.demo);
-    engine.device().SetUrlOpener(engine::SpawnUrlOpener);
     engine.LoadSceneNow(first);
-    desktop::DesktopOptions d;
-    return desktop::Run(engine, d);
+    // The window host makes the sounds, installs the fonts and the address opener itself.
+    return desktop::Run(engine, desktop::DesktopOptions{});
 }
 
 }  // namespace hosts

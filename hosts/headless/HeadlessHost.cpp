@@ -3,6 +3,7 @@
 #include "bootstrap/ServicesRegistration.h"
 #include "engine/core/Log.h"
 #include "hosts/GameProbe.h"
+#include "hosts/desktop/SceneDraw.h"
 #include "hosts/desktop/Screenshot.h"
 #include "hosts/desktop/SoundSynth.h"
 #include "hosts/headless/DemoScene.h"
@@ -15,7 +16,6 @@
 namespace hosts {
 
 std::string InstallContent(engine::Engine& engine, bool demo) {
-    desktop::RegisterGameSounds(engine.audio());
     RegisterDemoScene(engine);
     if (demo) return "Demo";
     game::InstallServices(engine);
@@ -36,6 +36,9 @@ int RunHeadless(engine::Engine& engine, const AppOptions& o) {
     // Screenshots go through SDL's software renderer: no display or sound card needed.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    desktop::RegisterGameSounds(engine.audio());
+    // Lay text out with the fonts screenshots draw with, so word positions match them.
+    desktop::InstallFonts(engine);
     const std::string first = InstallContent(engine, o.demo);
     engine.LoadSceneNow(first);
     Driver driver(engine, MakeDriverOptions());

@@ -1,0 +1,175 @@
+#include "hosts/desktop/DesktopHost.h"
+
+#include "engine/core/Audio.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "hosts/desktop/DesktopInput.h"
+#include "hosts/desktop/FontBook.h"
+#include "hosts/desktop/SceneDraw.h"
+#include "hosts/desktop/SdlAudio.h"
+#include "hosts/desktop/SdlHandles.h"
+#include "hosts/desktop/SdlRenderer.h"
+#include "hosts/desktop/SoundSynth.h"
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <utility>
+
+namespace desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Undoes what Run installed in the engine, however Run ends.
+struct Installed {
+    engine::Engine& e;
+    bool ownsAudio = false;
+    ~Installed() {
+        e.SetRenderHook(nullptr);
+        if (ownsAudio) e.audio().SetBackend(nullptr);  // closes the mixer before SDL goes
+    }
+};
+
+struct VideoSubsystem {
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+RendererPtr MakeRenderer(SDL_Window* window, bool vsync) {
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    RendererPtr r(SDL_CreateRenderer(window, -1, accelerated));
+    if (!r && vsync) r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    if (!r) {
+        engine::Log::Warningf("window: no accelerated renderer ({}); drawing in software, which is much slower",
+                              SDL_GetError());
+        r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (r) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(r.get(), &info);
+        engine::Log::Infof("window: renderer {}, vsync {}", info.name ? info.name : "?",
+                           (info.flags & SDL_RENDERER_PRESENTVSYNC) ? "on" : "off");
+    }
+    return r;
+}
+
+Viewport WindowViewport(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return Viewport::Fit(w, h);
+}
+
+}  // namespace
+
+int Run(engine::Engine& engine, const DesktopOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::Log::Errorf(
+            "video: cannot open a display ({}): set DISPLAY (or WAYLAND_DISPLAY) to a running desktop, or "
+            "SDL_VIDEODRIVER=offscreen to run without one; --headless needs neither",
+            SDL_GetError());
+        return 1;
+    }
+    VideoSubsystem video;
+    Installed installed{engine};
+    // The music takes a few milliseconds to make: done while the window opens.
+    std::future<std::vector<std::shared_ptr<engine::AudioClip>>> sounds;
+    if (!engine.audio().Clip(sound::kClick)) sounds = std::async(std::launch::async, SynthesizeGameSounds);
+
+    SdlAudio* audio = nullptr;
+    if (auto backend = SdlAudio::Open()) {
+        audio = backend.get();
+        engine.audio().SetBackend(std::move(backend));
+        installed.ownsAudio = true;
+    }
+
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(options.width, 90), std::max(options.height, 160),
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        engine::Log::Errorf("video: cannot open a window ({}): check DISPLAY / WAYLAND_DISPLAY and XDG_RUNTIME_DIR",
+                            SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window.get(), 180, 320);
+    RendererPtr sdl = MakeRenderer(window.get(), options.vsync);
+    if (!sdl) {
+        engine::Log::Errorf("video: cannot draw into the window ({})", SDL_GetError());
+        return 1;
+    }
+
+    if (sounds.valid())
+        for (auto& clip : sounds.get()) engine.audio().AddClip(std::move(clip));
+    InstallFonts(engine);
+    SdlRenderer renderer(sdl.get(), FontsOf(engine), ScenePictures(engine));
+    engine.device().SetUrlOpener(engine::SpawnUrlOpener);
+    DesktopInput input(engine);
+    input.OnBackground([audio](bool away) {
+        if (audio) audio->SetPaused(away);
+    });
+    engine.SetRenderHook([&] { DrawScene(engine, renderer); });
+
+    std::function<void()> onFirstPresent = options.onFirstPresent;
+    auto present = [&] {
+        if (!renderer.frameChanged()) return;
+        SDL_RenderPresent(sdl.get());
+        if (onFirstPresent) std::exchange(onFirstPresent, nullptr)();
+    };
+
+    Clock::time_point last = Clock::now();
+    bool firstFrame = true;
+    uint64_t frames = 0;
+    for (;;) {
+        const Clock::time_point frameStart = Clock::now();
+        bool quit = false;
+        SDL_Event ev;
+        if (input.inBackground()) {
+            // No frames in the background, as on a phone: wait for the window to come back.
+            if (SDL_WaitEventTimeout(&ev, 250)) {
+                do {
+                    const auto result = input.Handle(ev, WindowViewport(window.get()));
+                    if (result == DesktopInput::Result::Quit) quit = true;
+                    if (result == DesktopInput::Result::Redraw) renderer.Invalidate();
+                } while (!quit && SDL_PollEvent(&ev));
+            }
+            if (quit) break;
+            if (input.inBackground()) {
+                DrawScene(engine, renderer);  // repaint what is shown if the window was exposed
+                present();
+            }
+            last = Clock::now();
+            continue;
+        }
+        while (!quit && SDL_PollEvent(&ev)) {
+            const auto result = input.Handle(ev, WindowViewport(window.get()));
+            if (result == DesktopInput::Result::Quit) quit = true;
+            if (result == DesktopInput::Result::Redraw) renderer.Invalidate();
+        }
+        if (quit) break;
+        if (input.inBackground()) continue;
+
+        const int fps = engine.device().targetFrameRate();
+        const auto period = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
+        const Clock::time_point now = Clock::now();
+        // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
+        double dt = firstFrame ? period.count() : std::chrono::duration<double>(now - last).count();
+        dt = std::clamp(dt, 0.0, 0.1);
+        last = now;
+        firstFrame = false;
+        engine.Frame(dt);
+        input.AfterFrame();
+        present();
+        ++frames;
+        if (engine.quitRequested()) break;
+        if (options.maxFrames && frames >= options.maxFrames) {
+            engine.Quit();
+            break;
+        }
+        // Vsync paces only frames that present; a static screen sleeps to the frame rate.
+        const auto deadline = frameStart + std::chrono::duration_cast<Clock::duration>(period);
+        if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
+    }
+    return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,31 @@
+#pragma once
+// The window host: the game in a portrait SDL window, mouse and keyboard standing in
+// for the phone's touch screen, sensors and keys (see DesktopInput).
+#include "engine/core/Engine.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace desktop {
+
+struct DesktopOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Portal Riddles";
+    bool vsync = true;
+    // Stop (quitting the app) after this many frames; 0: run until the window closes or
+    // the game quits. Benchmarks use it.
+    uint64_t maxFrames = 0;
+    // Called once, right after the first frame is on screen.
+    std::function<void()> onFirstPresent;
+};
+
+// Runs the loaded scene in a window until it is closed (engine.Quit() runs, as on a
+// phone) or the game quits. Loop: events -> engine input, Frame(dt), present when the
+// picture changed, then sleep to the target frame rate (vsync or not, never a busy
+// loop); no frames run while the app is in the background. Returns 0, or 1 with one
+// clear log line when no window can be opened.
+int Run(engine::Engine& engine, const DesktopOptions& options = {});
+
+}  // namespace desktop

@@ -1,0 +1,135 @@
+#include "hosts/desktop/DesktopInput.h"
+
+#include <algorithm>
+
+namespace desktop {
+
+void DesktopInput::UpdateAcceleration() {
+    engine::Vec3 a = kRest;
+    a.x = (_right ? 1.0f : 0.0f) - (_left ? 1.0f : 0.0f);
+    a.y = (_up ? 1.0f : 0.0f) - (_down ? 1.0f : 0.0f);
+    if (_jolt) a = a + kJolt;
+    _engine.input().SetAcceleration(a);
+}
+
+void DesktopInput::AfterFrame() {
+    if (!_jolt) return;
+    _jolt = false;
+    UpdateAcceleration();
+}
+
+void DesktopInput::ReleaseFinger() {
+    if (!_fingerDown) return;
+    _fingerDown = false;
+    _engine.input().PointerUp(_lastFinger);
+}
+
+void DesktopInput::SetBackground(bool hidden, bool unfocused, bool away) {
+    const bool before = inBackground();
+    _hidden = hidden;
+    _unfocused = unfocused;
+    _away = away;
+    const bool now = inBackground();
+    if (before == now) return;
+    if (now) {
+        // A phone cancels touches and sensors when the app leaves the screen.
+        ReleaseFinger();
+        _left = _right = _up = _down = _jolt = false;
+        UpdateAcceleration();
+        _engine.SetFocus(false);
+        _engine.SetPause(true);
+    } else {
+        _engine.SetPause(false);
+        _engine.SetFocus(true);
+    }
+    if (_onBackground) _onBackground(now);
+}
+
+DesktopInput::Result DesktopInput::Handle(const SDL_Event& ev, const Viewport& window) {
+    auto canvasPoint = [&](int x, int y) {
+        engine::Vec2 p = window.ToCanvas(static_cast<float>(x), static_cast<float>(y));
+        // A finger dragged into the letter-box stays on the screen's edge.
+        p.x = std::clamp(p.x, 0.0f, static_cast<float>(engine::kCanvasWidth) - 1);
+        p.y = std::clamp(p.y, 0.0f, static_cast<float>(engine::kCanvasHeight) - 1);
+        return p;
+    };
+    switch (ev.type) {
+        case SDL_QUIT:
+            _engine.Quit();
+            return Result::Quit;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button != SDL_BUTTON_LEFT || _fingerDown || inBackground()) break;
+            // The letter-box is not part of the phone's screen.
+            if (!window.Contains(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))) break;
+            _fingerDown = true;
+            _lastFinger = canvasPoint(ev.button.x, ev.button.y);
+            _engine.input().PointerDown(_lastFinger);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!_fingerDown) break;  // a finger has no hover
+            _lastFinger = canvasPoint(ev.motion.x, ev.motion.y);
+            _engine.input().PointerMove(_lastFinger);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button != SDL_BUTTON_LEFT || !_fingerDown) break;
+            _lastFinger = canvasPoint(ev.button.x, ev.button.y);
+            _fingerDown = false;
+            _engine.input().PointerUp(_lastFinger);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = ev.type == SDL_KEYDOWN;
+            const SDL_Keycode k = ev.key.keysym.sym;
+            if (k == SDLK_LEFT || k == SDLK_RIGHT || k == SDLK_UP || k == SDLK_DOWN) {
+                if (inBackground()) break;
+                (k == SDLK_LEFT ? _left : k == SDLK_RIGHT ? _right : k == SDLK_UP ? _up : _down) = down;
+                UpdateAcceleration();
+                if (down && !ev.key.repeat)
+                    _engine.input().KeyDown(k == SDLK_LEFT    ? engine::KeyCode::Left
+                                            : k == SDLK_RIGHT ? engine::KeyCode::Right
+                                            : k == SDLK_UP    ? engine::KeyCode::Up
+                                                              : engine::KeyCode::Down);
+                break;
+            }
+            if (!down || ev.key.repeat) break;
+            if (k == SDLK_h) {
+                SetBackground(_hidden, _unfocused, !_away);
+                break;
+            }
+            if (inBackground()) break;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                _engine.input().KeyDown(engine::KeyCode::Escape);
+            } else if (k == SDLK_s) {
+                _jolt = true;
+                UpdateAcceleration();
+                _engine.input().KeyDown(engine::KeyCode::S);
+            } else if (k == SDLK_SPACE) {
+                _engine.input().KeyDown(engine::KeyCode::Space);
+            } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                _engine.input().KeyDown(engine::KeyCode::Return);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    _engine.Quit();
+                    return Result::Quit;
+                case SDL_WINDOWEVENT_FOCUS_LOST: SetBackground(_hidden, true, _away); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetBackground(_hidden, false, _away); break;
+                // Not HIDDEN/SHOWN: X11 sends that pair while a new window is mapped.
+                case SDL_WINDOWEVENT_MINIMIZED: SetBackground(true, _unfocused, _away); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: SetBackground(false, _unfocused, _away); return Result::Redraw;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: return Result::Redraw;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+    return Result::Handled;
+}
+
+}  // namespace desktop

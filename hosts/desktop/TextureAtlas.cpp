@@ -1,0 +1,94 @@
+#include "hosts/desktop/TextureAtlas.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace desktop {
+
+TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageWidth, int pageHeight, int maxPages)
+    : _renderer(renderer), _pageW(pageWidth), _pageH(pageHeight), _maxPages(maxPages) {}
+
+bool TextureAtlas::Fits(int w, int h) const {
+    return w > 0 && h > 0 && w + 2 * kBorder <= _pageW && h + 2 * kBorder <= _pageH * 3 / 5;
+}
+
+std::optional<AtlasSlot> TextureAtlas::Place(int pageIndex, int w, int h) {
+    Page& page = _pages[static_cast<size_t>(pageIndex)];
+    const int needW = w + 2 * kBorder, needH = h + 2 * kBorder;
+    // The tightest shelf that is not much taller than the entry; then a new shelf; then any.
+    int best = -1;
+    for (int pass = 0; pass < 2 && best < 0; ++pass) {
+        for (size_t i = 0; i < page.shelves.size(); ++i) {
+            const Shelf& s = page.shelves[i];
+            if (s.h < needH || s.x + needW > _pageW) continue;
+            if (pass == 0 && s.h > needH + needH / 2 + 4) continue;
+            if (best < 0 || s.h < page.shelves[static_cast<size_t>(best)].h) best = static_cast<int>(i);
+        }
+        if (best < 0 && pass == 0 && page.nextY + needH <= _pageH) {
+            page.shelves.push_back({page.nextY, needH});
+            page.nextY += needH;
+            best = static_cast<int>(page.shelves.size()) - 1;
+        }
+    }
+    if (best < 0) return std::nullopt;
+    Shelf& s = page.shelves[static_cast<size_t>(best)];
+    AtlasSlot slot;
+    slot.texture = page.texture.get();
+    slot.rect = {s.x + kBorder, s.y + kBorder, w, h};
+    slot.page = pageIndex;
+    slot.shelf = best;
+    s.x += needW;
+    ++s.live;
+    return slot;
+}
+
+bool TextureAtlas::Upload(const AtlasSlot& slot, SDL_Surface* s) {
+    // The entry with its transparent border, in one upload.
+    const int w = slot.rect.w + 2 * kBorder, h = slot.rect.h + 2 * kBorder;
+    _staging.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < slot.rect.h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        std::copy(src, src + slot.rect.w, _staging.begin() + static_cast<std::ptrdiff_t>((y + kBorder) * w + kBorder));
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    const SDL_Rect area{slot.rect.x - kBorder, slot.rect.y - kBorder, w, h};
+    return SDL_UpdateTexture(slot.texture, &area, _staging.data(), w * 4) == 0;
+}
+
+std::optional<AtlasSlot> TextureAtlas::Add(SDL_Surface* argb) {
+    if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888 || !Fits(argb->w, argb->h)) return std::nullopt;
+    std::optional<AtlasSlot> slot;
+    for (int p = 0; p < static_cast<int>(_pages.size()) && !slot; ++p) slot = Place(p, argb->w, argb->h);
+    if (!slot && static_cast<int>(_pages.size()) < _maxPages) {
+        TexturePtr t(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, _pageW, _pageH));
+        if (!t) {
+            engine::Log::Warningf("renderer: no texture page of {}x{}: {}", _pageW, _pageH, SDL_GetError());
+            return std::nullopt;
+        }
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        _pages.push_back(Page{std::move(t), {}, 0});
+        slot = Place(static_cast<int>(_pages.size()) - 1, argb->w, argb->h);
+    }
+    if (!slot) return std::nullopt;
+    if (!Upload(*slot, argb)) {
+        Remove(*slot);
+        return std::nullopt;
+    }
+    return slot;
+}
+
+void TextureAtlas::Remove(const AtlasSlot& slot) {
+    if (slot.page < 0 || slot.page >= static_cast<int>(_pages.size())) return;
+    Page& page = _pages[static_cast<size_t>(slot.page)];
+    if (slot.shelf < 0 || slot.shelf >= static_cast<int>(page.shelves.size())) return;
+    Shelf& s = page.shelves[static_cast<size_t>(slot.shelf)];
+    if (--s.live <= 0) {
+        s.live = 0;
+        s.x = 0;  // the whole shelf is free again
+    }
+}
+
+}  // namespace desktop
