@@ -1,11 +1,11 @@
 #include "texts/UpperCase.h"
 
+#include "engine/core/Utf8.h"
+
 #include <cstdint>
 
 namespace game {
 namespace {
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
 
 bool IsOdd(char32_t c) { return (c & 1u) != 0; }
 bool IsEven(char32_t c) { return (c & 1u) == 0; }
@@ -52,65 +52,6 @@ char32_t UpperOf(char32_t c) {
     return c;
 }
 
-// Decodes one code point at `i`, advancing `i`; kInvalid (and one byte) for a bad sequence.
-char32_t Decode(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    size_t len;
-    char32_t cp;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return kInvalid;
-    }
-    if (i + len > s.size()) {
-        ++i;
-        return kInvalid;
-    }
-    for (size_t k = 1; k < len; ++k) {
-        const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kInvalid;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kInvalid;
-    }
-    i += len;
-    return cp;
-}
-
-void Encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string UpperCase(std::string_view utf8) {
@@ -118,8 +59,8 @@ std::string UpperCase(std::string_view utf8) {
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         const size_t at = i;
-        const char32_t c = Decode(utf8, i);
-        if (c == kInvalid) {
+        const char32_t c = engine::NextCodePoint(utf8, i);
+        if (c == engine::kBadUtf8) {
             out += utf8[at];
             continue;
         }
@@ -127,7 +68,7 @@ std::string UpperCase(std::string_view utf8) {
             out += "SS";
             continue;
         }
-        Encode(UpperOf(c), out);
+        engine::AppendUtf8(UpperOf(c), out);
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Utf8.h"
 // Code points and bidi levels of one line of text. SDL_ttf shapes a run in one
 // direction only, so a line is cut into runs of one level and the runs are put in
 // visual order here (fribidi resolves the levels).
@@ -9,9 +10,9 @@
 
 namespace desktop {
 
-// Decodes UTF-8; each malformed byte becomes U+FFFD, so outside text never breaks a line.
-std::u32string DecodeUtf8(std::string_view utf8);
-std::string EncodeUtf8(std::u32string_view text);
+// Each malformed byte decodes to U+FFFD, so outside text never breaks a line.
+using engine::DecodeUtf8;
+using engine::EncodeUtf8;
 
 // Resolved embedding level of every code point (odd = right to left), trailing white
 // space reset to the paragraph level. `rtlBase` forces a right-to-left paragraph;
