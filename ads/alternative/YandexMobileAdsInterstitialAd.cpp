@@ -9,7 +9,8 @@ YandexMobileAdsInterstitialAd::YandexMobileAdsInterstitialAd(engine::Engine& eng
                                                              std::shared_ptr<contracts::IAnalytics> analytics,
                                                              std::string placementId,
                                                              contracts::Callback onInterstitialLoaded)
-    : _engine(engine),
+    : InterstitialGate(false),
+      _engine(engine),
       _onInterstitialLoaded(std::move(onInterstitialLoaded)),
       _analytics(std::move(analytics)),
       _currentId(std::move(placementId)) {
@@ -45,15 +46,7 @@ void YandexMobileAdsInterstitialAd::LoadFinished() {
 
 void YandexMobileAdsInterstitialAd::ShowInterstitial(const std::string& targetScreen, contracts::Callback onEnd,
                                                      contracts::Callback onFail, bool skipRestrictions) {
-    if (!_isEnabled) {
-        if (onFail) onFail();
-        return;
-    }
-    _onEndInterstitial = std::move(onEnd);
-    if (!skipRestrictions && _isInterstitialCanLaunch && !_isInterstitialCanLaunch()) {
-        if (auto end = _onEndInterstitial) end();
-        return;
-    }
+    if (!Admit(std::move(onEnd), onFail, skipRestrictions)) return;
     Show(targetScreen, onFail);
 }
 

@@ -4,6 +4,7 @@
 // load result completes the service's start-up. Network events are handled on the main
 // thread in the next frame. Counts started interstitials under "InterstitialCounter".
 #include "ads/LifeToken.h"
+#include "ads/blocks/InterstitialGate.h"
 #include "contracts/IAdsService.h"
 #include "contracts/IAnalytics.h"
 #include "engine/core/Engine.h"
@@ -15,7 +16,7 @@
 
 namespace ads {
 
-class YandexMobileAdsInterstitialAd : public contracts::IInterstitial {
+class YandexMobileAdsInterstitialAd : public InterstitialGate {
 public:
     static constexpr const char* InterstitialCounterKey = "InterstitialCounter";
 
@@ -27,15 +28,6 @@ public:
     void RequestInterstitial(bool isSplash) override;
     void ShowInterstitial(const std::string& targetScreen, contracts::Callback onEnd, contracts::Callback onFail,
                           bool skipRestrictions) override;
-    void SetEnabled(bool value) override { _isEnabled = value; }
-    contracts::InterstitialLaunchCondition GetIsInterstitialCanLaunch() const override {
-        return _isInterstitialCanLaunch;
-    }
-    void SetIsInterstitialCanLaunch(contracts::InterstitialLaunchCondition c) override {
-        _isInterstitialCanLaunch = std::move(c);
-    }
-    contracts::Callback GetInterstitialLaunched() const override { return _interstitialLaunched; }
-    void SetInterstitialLaunched(contracts::Callback cb) override { _interstitialLaunched = std::move(cb); }
 
 private:
     void LoadFinished();
@@ -44,15 +36,11 @@ private:
 
     engine::Engine& _engine;
     std::shared_ptr<sdk::AltFullScreenAd> _interstitialAd;
-    contracts::Callback _onEndInterstitial;
     contracts::Callback _onInterstitialLoaded;
-    bool _isEnabled = false;
     std::shared_ptr<contracts::IAnalytics> _analytics;
     std::string _targetScreen;
     std::string _currentId;
     bool _isInitialized = false;
-    contracts::InterstitialLaunchCondition _isInterstitialCanLaunch;
-    contracts::Callback _interstitialLaunched;
     std::optional<std::string> _failMessage;  // main thread only
     LifeToken _life;
 };

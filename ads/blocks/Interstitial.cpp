@@ -6,7 +6,8 @@ namespace ads {
 
 Interstitial::Interstitial(engine::Engine& engine, std::string interstitialSplashID, std::string interstitialID,
                            std::shared_ptr<contracts::IAnalytics> analytics, contracts::Callback onInterstitialLoaded)
-    : _engine(engine),
+    : InterstitialGate(true),
+      _engine(engine),
       _network(engine.Get<sdk::PrimaryAdNetwork>()),
       _interstitialSplashID(std::move(interstitialSplashID)),
       _interstitialID(std::move(interstitialID)),
@@ -84,15 +85,7 @@ void Interstitial::OnShowFailed(const sdk::AdError& error) {
 
 void Interstitial::ShowInterstitial(const std::string& targetScreen, contracts::Callback onEnd,
                                     contracts::Callback onFail, bool skipRestrictions) {
-    if (!_isEnabled) {
-        if (onFail) onFail();
-        return;
-    }
-    _onEndInterstitial = std::move(onEnd);
-    if (!skipRestrictions && _isInterstitialCanLaunch && !_isInterstitialCanLaunch()) {
-        if (auto end = _onEndInterstitial) end();
-        return;
-    }
+    if (!Admit(std::move(onEnd), onFail, skipRestrictions)) return;
     _targetScreen = targetScreen;
     _analytics->Send("ad_int_trig", {{"to_screen", targetScreen}, {"placement_id", _currentId}});
     if (_interstitialAd && _interstitialAd->IsReady()) {

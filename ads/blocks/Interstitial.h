@@ -5,6 +5,7 @@
 // life to analytics, and completes the service's start-up after its first load attempt.
 // Main thread only; the network raises its events there.
 #include "ads/LifeToken.h"
+#include "ads/blocks/InterstitialGate.h"
 #include "contracts/IAdsService.h"
 #include "contracts/IAnalytics.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,7 @@
 
 namespace ads {
 
-class Interstitial : public contracts::IInterstitial {
+class Interstitial : public InterstitialGate {
 public:
     static constexpr float DefaultDenominator = 1000000;
 
@@ -34,15 +35,6 @@ public:
     // when it closes, onFail if it cannot open) or "ad_int_fail" and onFail.
     void ShowInterstitial(const std::string& targetScreen, contracts::Callback onEnd, contracts::Callback onFail,
                           bool skipRestrictions) override;
-    void SetEnabled(bool value) override { _isEnabled = value; }
-    contracts::InterstitialLaunchCondition GetIsInterstitialCanLaunch() const override {
-        return _isInterstitialCanLaunch;
-    }
-    void SetIsInterstitialCanLaunch(contracts::InterstitialLaunchCondition c) override {
-        _isInterstitialCanLaunch = std::move(c);
-    }
-    contracts::Callback GetInterstitialLaunched() const override { return _interstitialLaunched; }
-    void SetInterstitialLaunched(contracts::Callback cb) override { _interstitialLaunched = std::move(cb); }
 
 private:
     void OnLoaded(std::shared_ptr<sdk::FullScreenAd> ad, std::optional<sdk::AdError> error);
@@ -58,12 +50,8 @@ private:
     std::string _currentId;
     std::shared_ptr<contracts::IAnalytics> _analytics;
     std::shared_ptr<sdk::FullScreenAd> _interstitialAd;
-    contracts::Callback _onEndInterstitial;
     std::string _targetScreen;
     contracts::Callback _onInterstitialLoaded;
-    contracts::InterstitialLaunchCondition _isInterstitialCanLaunch;
-    contracts::Callback _interstitialLaunched;
-    bool _isEnabled = true;
     bool _isInitialized = false;
     std::optional<sdk::AdError> _adError;
     contracts::Callback _onFailShown;  // onFail of the advert on screen, for a failure to open
