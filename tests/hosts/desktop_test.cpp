@@ -16,6 +16,8 @@
 #include "hosts/desktop/SdlAudio.h"
 #include "hosts/desktop/SoundSynth.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,20 +39,8 @@ using engine::Color;
 namespace {
 
 // A folder of its own per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "pr-desktop-XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("pr-desktop") {}
 };
 
 struct Png {
