@@ -30,9 +30,9 @@ struct Implementations {
 };
 
 // INTERIM: the remote-configuration library is not in the build yet; until it lands,
-// IRemote gets the stand-by service on a device too, and it replaces that line with its
-// real class. The entry-gift contracts are bound in InstallBindings by the issue that
-// brings them.
+// IRemote gets the stand-by service on a device too, and its real class replaces that
+// line. The entry-gift contracts get their bindings in InstallBindings once the entry
+// gift exists.
 Implementations CurrentImplementations(engine::Engine& e) {
     Implementations impl;
     impl.currentScreen = [] { return std::make_shared<analytics::ScreenManager>(); };
