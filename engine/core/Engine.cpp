@@ -60,6 +60,8 @@ WebClient& Engine::web() {
     return *_web;
 }
 
+size_t Engine::webInFlight() const { return _web ? _web->InFlight() : 0; }
+
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {

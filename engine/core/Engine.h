@@ -83,6 +83,8 @@ public:
     Device& device() { return *_device; }
     Audio& audio() { return *_audio; }
     WebClient& web();
+    // Web requests whose answer has not been handed over yet (0 before any request).
+    size_t webInFlight() const;
     AssetLoader& assets() { return *_assets; }
     const std::filesystem::path& dataDir() const { return _dataDir; }
 

@@ -5,7 +5,9 @@
 #include "engine/store/Prefs.h"
 #include "hosts/headless/Scan.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <iostream>
 #include <sstream>
 
@@ -70,7 +72,13 @@ std::vector<std::string> SplitCommand(const std::string& line) {
 Driver::Driver(engine::Engine& engine, DriverOptions options) : _engine(engine), _opt(std::move(options)) {}
 
 void Driver::Frames(int n) {
-    for (int i = 0; i < n && !_engine.quitRequested(); ++i) _engine.Frame(_opt.frameSeconds);
+    for (int i = 0; i < n && !_engine.quitRequested(); ++i) {
+        // The network is not virtual: while a request is out, frames keep to real time so
+        // the virtual clock does not race past its time-out.
+        if (_engine.webInFlight() > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(_opt.frameSeconds));
+        _engine.Frame(_opt.frameSeconds);
+    }
 }
 
 // ---------------------------------------------------------------- selectors
