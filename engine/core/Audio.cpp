@@ -23,7 +23,7 @@ Audio::~Audio() = default;
 
 void Audio::SetVolume(float v) {
     _volume = Clamp01(v);
-    for (auto& [id, local] : _localVolumes) _backend->SetVolume(id, local * _volume);
+    for (auto& [id, v] : _voices) _backend->SetVolume(id, v.localVolume * _volume);
 }
 
 void Audio::AddClip(std::shared_ptr<AudioClip> clip) {
@@ -37,22 +37,30 @@ std::shared_ptr<const AudioClip> Audio::Clip(const std::string& name) const {
 
 void Audio::SetBackend(std::unique_ptr<IAudioBackend> backend) {
     _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    for (auto it = _voices.begin(); it != _voices.end();) {
+        if (it->second.loop && it->second.clip) {
+            _backend->Play(it->first, *it->second.clip, it->second.localVolume * _volume, true);
+            ++it;
+        } else {
+            it = _voices.erase(it);  // a one-shot has had its moment
+        }
+    }
 }
 
 void Audio::Play(uint64_t source, const AudioClip& clip, float localVolume, bool loop) {
-    _localVolumes[source] = localVolume;
+    _voices[source] = Voice{Clip(clip.name), localVolume, loop};
     _played.push_back({clip.name, localVolume * _volume, loop});
     _backend->Play(source, clip, localVolume * _volume, loop);
 }
 
 void Audio::Stop(uint64_t source) {
-    _localVolumes.erase(source);
+    _voices.erase(source);
     _backend->Stop(source);
 }
 
 void Audio::SourceVolume(uint64_t source, float localVolume) {
-    if (_localVolumes.count(source)) {
-        _localVolumes[source] = localVolume;
+    if (auto it = _voices.find(source); it != _voices.end()) {
+        it->second.localVolume = localVolume;
         _backend->SetVolume(source, localVolume * _volume);
     }
 }

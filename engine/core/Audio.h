@@ -40,6 +40,7 @@ public:
     void AddClip(std::shared_ptr<AudioClip> clip);
     std::shared_ptr<const AudioClip> Clip(const std::string& name) const;
 
+    // Swaps the backend; looping sounds that are playing carry on through the new one.
     void SetBackend(std::unique_ptr<IAudioBackend> backend);
     IAudioBackend& backend() { return *_backend; }
 
@@ -62,7 +63,12 @@ private:
     float _volume = 1;
     std::map<std::string, std::shared_ptr<AudioClip>> _clips;
     std::unique_ptr<IAudioBackend> _backend;
-    std::map<uint64_t, float> _localVolumes;
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        float localVolume;
+        bool loop;
+    };
+    std::map<uint64_t, Voice> _voices;
     std::vector<Played> _played;
     uint64_t _nextSource = 0;
 };

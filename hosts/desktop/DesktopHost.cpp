@@ -76,12 +76,18 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
     std::future<std::vector<std::shared_ptr<engine::AudioClip>>> sounds;
     if (!engine.audio().Clip(sound::kClick)) sounds = std::async(std::launch::async, SynthesizeGameSounds);
 
+    // The sound device opens after the first frame is on screen: opening it takes longer
+    // than drawing that frame, and nothing plays before it.
     SdlAudio* audio = nullptr;
-    if (auto backend = SdlAudio::Open()) {
-        audio = backend.get();
-        engine.audio().SetBackend(std::move(backend));
-        installed.ownsAudio = true;
-    }
+    bool audioTried = false;
+    auto openAudio = [&] {
+        if (std::exchange(audioTried, true)) return;
+        if (auto backend = SdlAudio::Open()) {
+            audio = backend.get();
+            engine.audio().SetBackend(std::move(backend));
+            installed.ownsAudio = true;
+        }
+    };
 
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       std::max(options.width, 90), std::max(options.height, 160),
@@ -104,7 +110,7 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
     SdlRenderer renderer(sdl.get(), FontsOf(engine), ScenePictures(engine));
     engine.device().SetUrlOpener(engine::SpawnUrlOpener);
     DesktopInput input(engine);
-    input.OnBackground([audio](bool away) {
+    input.OnBackground([&audio](bool away) {
         if (audio) audio->SetPaused(away);
     });
     engine.SetRenderHook([&] { DrawScene(engine, renderer); });
@@ -159,6 +165,7 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         engine.Frame(dt);
         input.AfterFrame();
         present();
+        openAudio();
         ++frames;
         if (engine.quitRequested()) break;
         if (options.maxFrames && frames >= options.maxFrames) {

@@ -1,4 +1,5 @@
 #include "engine/core/AssetLoader.h"
+#include "engine/core/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -365,4 +366,39 @@ TEST(ClockTest, VirtualWallClockMovesWithFramesAndByHand) {
     EXPECT_EQ(c.UtcNow().hour, 11);
     EXPECT_FALSE(Clock::ParseIso8601("yesterday"));
     EXPECT_FALSE(Clock::ParseIso8601("2026-13-01T00:00:00"));
+}
+
+namespace {
+class RecordingBackend : public IAudioBackend {
+public:
+    std::vector<std::string>* log;
+    explicit RecordingBackend(std::vector<std::string>* l) : log(l) {}
+    void Play(uint64_t, const AudioClip& clip, float volume, bool loop) override {
+        log->push_back(fmt::format("play {} {:.2f}{}", clip.name, volume, loop ? " loop" : ""));
+    }
+    void Stop(uint64_t) override { log->push_back("stop"); }
+    void SetVolume(uint64_t, float volume) override { log->push_back(fmt::format("volume {:.2f}", volume)); }
+    bool IsPlaying(uint64_t) const override { return true; }
+};
+}  // namespace
+
+TEST_F(EngineFixture, LoopingSoundCarriesOnWhenTheBackendArrivesLaterAndFollowsGlobalVolume) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "music";
+    clip->samples.assign(100, 0.f);
+    engine.audio().AddClip(clip);
+    auto click = std::make_shared<AudioClip>(*clip);
+    click->name = "click";
+    engine.audio().AddClip(click);
+    auto& src = engine.CreateObject("m").AddComponent<AudioSource>();
+    src.clip = "music";
+    src.loop = true;
+    src.volume = 0.5f;
+    src.Play();
+    src.PlayOneShot("click");
+    std::vector<std::string> log;
+    engine.audio().SetBackend(std::make_unique<RecordingBackend>(&log));
+    engine.audio().SetVolume(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"play music 0.50 loop", "volume 0.00"}));
+    engine.audio().SetBackend(nullptr);  // the log goes before the engine does
 }
