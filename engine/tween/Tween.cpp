@@ -111,69 +111,36 @@ Tween TweenSystem::Add(const void* key, std::function<bool()> alive, std::functi
 }
 
 Tween TweenSystem::Fade(CanvasGroup& group, float to, float duration) {
-    Ref<CanvasGroup> ref(group);
     const float from = group.alpha;
-    return Add(
-        &group, [ref] { return static_cast<bool>(ref); },
-        [ref, from, to](float t) {
-            if (auto* g = ref.get()) g->alpha = Lerp(from, to, t);
-        },
-        duration);
+    return Track(&group, group, [from, to](CanvasGroup& g, float t) { g.alpha = Lerp(from, to, t); }, duration);
 }
 
 Tween TweenSystem::Fade(Graphic& graphic, float to, float duration) {
-    Ref<Graphic> ref(graphic);
     const float from = graphic.color.a;
-    return Add(
-        &graphic, [ref] { return static_cast<bool>(ref); },
-        [ref, from, to](float t) {
-            if (auto* g = ref.get()) g->color.a = Lerp(from, to, t);
-        },
-        duration);
+    return Track(&graphic, graphic, [from, to](Graphic& g, float t) { g.color.a = Lerp(from, to, t); }, duration);
 }
 
 Tween TweenSystem::Scale(GameObject& obj, Vec3 to, float duration) {
-    Ref<GameObject> ref(obj);
     const Vec3 from = obj.transform.localScale;
-    return Add(
-        &obj, [ref] { return static_cast<bool>(ref); },
-        [ref, from, to](float t) {
-            if (auto* o = ref.get()) o->transform.localScale = from + (to - from) * t;
-        },
-        duration);
+    return Track(&obj, obj, [from, to](GameObject& o, float t) { o.transform.localScale = from + (to - from) * t; },
+                 duration);
 }
 
 Tween TweenSystem::Move(GameObject& obj, Vec3 to, float duration) {
-    Ref<GameObject> ref(obj);
     if (auto* rt = obj.GetComponent<RectTransform>()) {
-        Ref<RectTransform> rref(rt);
         const Vec2 from = rt->anchoredPosition;
         const Vec2 target{to.x, to.y};
-        return Add(
-            &obj, [rref] { return static_cast<bool>(rref); },
-            [rref, from, target](float t) {
-                if (auto* r = rref.get()) r->anchoredPosition = from + (target - from) * t;
-            },
-            duration);
+        return Track(&obj, *rt, [from, target](RectTransform& r, float t) { r.anchoredPosition = from + (target - from) * t; },
+                     duration);
     }
     const Vec3 from = obj.position();
-    return Add(
-        &obj, [ref] { return static_cast<bool>(ref); },
-        [ref, from, to](float t) {
-            if (auto* o = ref.get()) o->SetPosition(from + (to - from) * t);
-        },
-        duration);
+    return Track(&obj, obj, [from, to](GameObject& o, float t) { o.SetPosition(from + (to - from) * t); }, duration);
 }
 
 Tween TweenSystem::Rotate(GameObject& obj, float byDegrees, float duration) {
-    Ref<GameObject> ref(obj);
     const float from = obj.transform.localRotation;
-    return Add(
-        &obj, [ref] { return static_cast<bool>(ref); },
-        [ref, from, byDegrees](float t) {
-            if (auto* o = ref.get()) o->transform.localRotation = from + byDegrees * t;
-        },
-        duration);
+    return Track(&obj, obj, [from, byDegrees](GameObject& o, float t) { o.transform.localRotation = from + byDegrees * t; },
+                 duration);
 }
 
 void TweenSystem::KillTweensOf(const void* target, bool complete) {

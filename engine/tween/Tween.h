@@ -67,6 +67,17 @@ public:
 
 private:
     Tween Add(const void* key, std::function<bool()> alive, std::function<void(float)> apply, float duration);
+    // A tween that calls apply(target, t) while `target` lives; `key` is what KillTweensOf names.
+    template <class T, class Apply>
+    Tween Track(const void* key, T& target, Apply apply, float duration) {
+        Ref<T> ref(target);
+        return Add(
+            key, [ref] { return static_cast<bool>(ref); },
+            [ref, apply](float t) {
+                if (auto* p = ref.get()) apply(*p, t);
+            },
+            duration);
+    }
     Engine& _engine;
     std::vector<std::shared_ptr<detail::TweenState>> _tweens;
 };
