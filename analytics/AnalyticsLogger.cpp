@@ -13,7 +13,7 @@ bool AnalyticsLogger::Enabled() const {
 void AnalyticsLogger::ThrowNotSetupException() { throw HalvaneAnalyticsException(NotSetupMessage); }
 
 void AnalyticsLogger::Log(const std::string& s, const contracts::ParamMap& parameters) {
-    if (!Enabled()) return;
+    if (!Enabled() || !engine::Log::Enabled()) return;  // don't build a line nobody will see
     std::string list;
     for (auto& [name, value] : parameters) {
         list += name;

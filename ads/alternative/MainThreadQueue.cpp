@@ -25,7 +25,7 @@ void MainThreadQueue::Initialize(engine::Engine& engine) {
 }
 
 void MainThreadQueue::Awake() {
-    Singleton::Awake();
+    Singleton<MainThreadQueue>::Awake();
     if (IsDuplicate()) return;
     std::lock_guard lock(Lock());
     Closed() = false;

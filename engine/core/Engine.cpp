@@ -311,7 +311,7 @@ void Engine::BuildScene(const std::string& name) {
     for (auto& r : roots)
         if (!r->_scene.empty()) Destroy(*r);
     ProcessDestroys();
-    for (auto* s : SortedSystems()) s->OnSceneUnloaded();
+    RunSystems(&EngineSystem::OnSceneUnloaded);
     _activeScene = name;
     Log::Infof("scene \"{}\" loading", name);
     {
@@ -490,18 +490,24 @@ void Engine::RunInvokes() {
 
 // ---------------------------------------------------------------- frame loop
 
-std::vector<EngineSystem*> Engine::SortedSystems() const {
-    std::vector<EngineSystem*> out;
-    for (auto& [t, s] : _systems) out.push_back(s.get());
-    std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->Order() < b->Order(); });
-    return out;
+void Engine::RunSystems(void (EngineSystem::*fn)()) {
+    if (_systemsAdded) {
+        _systemsAdded = false;
+        _systemOrder.clear();
+        for (auto& [t, sys] : _systems) _systemOrder.push_back(sys.get());
+        std::stable_sort(_systemOrder.begin(), _systemOrder.end(),
+                         [](auto* a, auto* b) { return a->Order() < b->Order(); });
+    }
+    // By index and to the size at the start: a system made during the phase waits for the next.
+    const size_t n = _systemOrder.size();
+    for (size_t i = 0; i < n; ++i) (_systemOrder[i]->*fn)();
 }
 
 void Engine::Frame(double dt) {
     _inFrame = true;
     _clock.Advance(dt);
     _input.BeginFrame();
-    for (auto* s : SortedSystems()) s->OnInput();
+    RunSystems(&EngineSystem::OnInput);
 
     // Components added during a phase are only picked up from the next frame on.
     size_t n = _all.size();
@@ -517,7 +523,7 @@ void Engine::Frame(double dt) {
         if (!c || c->_destroyed || !c->_started || !c->_enableCalled) continue;
         Guarded(*c, "Update", [&] { c->Update(); });
     }
-    for (auto* s : SortedSystems()) s->AfterUpdate();
+    RunSystems(&EngineSystem::AfterUpdate);
     ResumeRoutines(false);
     RunInvokes();
     _dispatcher.Drain();
@@ -529,14 +535,14 @@ void Engine::Frame(double dt) {
     }
     if (_renderHook) _renderHook();
     ResumeRoutines(true);
-    for (auto* s : SortedSystems()) s->BeforeGui();
+    RunSystems(&EngineSystem::BeforeGui);
     n = _all.size();
     for (size_t i = 0; i < n; ++i) {
         auto c = _all[i].lock();
         if (!c || c->_destroyed || !c->_started || !c->_enableCalled) continue;
         Guarded(*c, "OnGUI", [&] { c->OnGUI(); });
     }
-    for (auto* s : SortedSystems()) s->AfterGui();
+    RunSystems(&EngineSystem::AfterGui);
     ProcessDestroys();
     ProcessSceneLoad();
     _inFrame = false;

@@ -194,7 +194,8 @@ private:
     void BuildScene(const std::string& name);
     std::vector<std::shared_ptr<Component>> LiveComponents() const;
     void Broadcast(const std::function<void(Component&)>& fn);
-    std::vector<EngineSystem*> SortedSystems() const;
+    // Calls fn on every system in Order(); one created meanwhile joins from the next phase.
+    void RunSystems(void (EngineSystem::*fn)());
     void Detach(GameObject& obj);
 
     Clock _clock;
@@ -224,6 +225,8 @@ private:
     std::shared_ptr<AsyncOperation> _pendingLoad;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> _systems;
+    std::vector<EngineSystem*> _systemOrder;  // _systems sorted by Order(), rebuilt when one is added
+    bool _systemsAdded = false;
     std::function<void()> _renderHook;
     bool _quit = false, _focus = true, _paused = false;
     bool _inFrame = false;
@@ -236,6 +239,7 @@ S& Engine::Get() {
     auto s = std::make_unique<S>(*this);
     S& ref = *s;
     _systems.emplace(typeid(S), std::move(s));
+    _systemsAdded = true;
     return ref;
 }
 
