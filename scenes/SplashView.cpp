@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "engine/ui/UiSystem.h"
 #include "texts/Localizator.h"
 
@@ -71,18 +72,10 @@ engine::Image& AddImage(engine::Engine& e, engine::GameObject& parent, const cha
     return img;
 }
 
-engine::Text& AddWord(engine::Engine& e, engine::GameObject& parent, const char* name, const std::string& key,
-                      float y, float size, engine::Color color) {
-    auto& obj = e.CreateObject(name, &parent);
-    engine::EnsureRectTransform(obj).SetRect(60, y, 960, size * 1.4f);
-    auto& t = obj.AddComponent<engine::Text>();
-    t.text = "<b>" + game::Localizator::GetTextValue(key) + "</b>";
-    t.richText = true;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = engine::TextAlign::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
+engine::Text& AddWord(engine::GameObject& parent, const char* name, const std::string& key, float y, float size,
+                      engine::Color color) {
+    return engine::AddLabel(parent, name, "<b>" + game::Localizator::GetTextValue(key) + "</b>", size, color,
+                            engine::Rect{60, y, 960, size * 1.4f});
 }
 
 }  // namespace
@@ -108,9 +101,9 @@ engine::GameObject& BuildSplashView(engine::Engine& e) {
     auto& group = logo.AddComponent<engine::CanvasGroup>();
     AddImage(e, logo, "PortalUp", "portal/blue", {290, 300, 500, 500});
     AddImage(e, logo, "Hand", "emoji:\xF0\x9F\x96\x90", {440, 440, 200, 200});  // raised hand
-    AddWord(e, logo, "Logo1", "logo1", 880, 130, engine::Color::Rgb(0xffd54a));
-    AddWord(e, logo, "Logo2", "logo2", 1060, 80, engine::Color::Rgb(0xe9ddff));
-    AddWord(e, logo, "Logo3", "logo3", 1190, 130, engine::Color::Rgb(0x7dd3fc));
+    AddWord(logo, "Logo1", "logo1", 880, 130, engine::Color::Rgb(0xffd54a));
+    AddWord(logo, "Logo2", "logo2", 1060, 80, engine::Color::Rgb(0xe9ddff));
+    AddWord(logo, "Logo3", "logo3", 1190, 130, engine::Color::Rgb(0x7dd3fc));
     AddImage(e, logo, "PortalDown", "portal/red", {390, 1420, 300, 300});
 
     auto& spin = AddImage(e, canvas, "LoadIcon", "splash/spinner", {490, 1760, 100, 100});

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 
 #include <fmt/format.h>
 
@@ -52,37 +53,15 @@ private:
     int _halfSeconds = 0;
 };
 
-engine::Text& AddText(engine::Engine& e, engine::GameObject& parent, const char* name, const std::string& s,
-                      float y, float size, engine::Color color) {
-    auto& obj = e.CreateObject(name, &parent);
-    engine::EnsureRectTransform(obj).SetRect(90, y, 900, size * 1.6f);
-    auto& t = obj.AddComponent<engine::Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = engine::TextAlign::MiddleCenter;
-    return t;
+engine::Text& AddText(engine::GameObject& parent, const char* name, const std::string& s, float y, float size,
+                      engine::Color color) {
+    return engine::AddLabel(parent, name, s, size, color, engine::Rect{90, y, 900, size * 1.6f});
 }
 
-engine::Button& AddButton(engine::Engine& e, engine::GameObject& parent, const char* name, const char* label,
-                          float y, engine::Color color, std::string op, std::function<void()> fn) {
-    auto& obj = e.CreateObject(name, &parent);
-    engine::EnsureRectTransform(obj).SetRect(240, y, 600, 160);
-    auto& img = obj.AddComponent<engine::Image>();
-    img.color = color;
-    img.cornerRadius = 40;
-    auto& b = obj.AddComponent<engine::Button>();
-    b.targetGraphic = &img;
-    b.onClick.AddListener(std::move(op), std::move(fn));
-    auto& labelObj = e.CreateObject("Label", &obj);
-    engine::EnsureRectTransform(labelObj).Stretch();
-    auto& t = labelObj.AddComponent<engine::Text>();
-    t.text = label;
-    t.fontSize = 64;
-    t.color = engine::Color::White();
-    t.alignment = engine::TextAlign::MiddleCenter;
-    t.raycastTarget = false;
-    return b;
+engine::Button& AddButton(engine::GameObject& parent, const char* name, const char* label, float y,
+                          engine::Color color, std::string op, std::function<void()> fn) {
+    return engine::AddLabelledButton(parent, name, {240, y, 600, 160}, color, 40, label, 64, engine::Color::White(), op,
+                                     std::move(fn));
 }
 
 }  // namespace
@@ -98,9 +77,9 @@ void RegisterDemoScene(engine::Engine& engine) {
         bg.raycastTarget = false;
 
         auto& counter = canvas.AddComponent<DemoCounter>();
-        AddText(e, canvas, "Title", "Engine demo", 220, 96, engine::Color::Rgb(0xffd54a));
-        counter.counter = &AddText(e, canvas, "Counter", "Taps: 0", 520, 80, engine::Color::White());
-        counter.clock = &AddText(e, canvas, "Clock", "0.0 s", 660, 56, engine::Color::Rgb(0xb9a7ff));
+        AddText(canvas, "Title", "Engine demo", 220, 96, engine::Color::Rgb(0xffd54a));
+        counter.counter = &AddText(canvas, "Counter", "Taps: 0", 520, 80, engine::Color::White());
+        counter.clock = &AddText(canvas, "Clock", "0.0 s", 660, 56, engine::Color::Rgb(0xb9a7ff));
 
         auto& gaugeBack = e.CreateObject("GaugeBack", &canvas);
         engine::EnsureRectTransform(gaugeBack).SetRect(140, 820, 800, 60);
@@ -118,9 +97,9 @@ void RegisterDemoScene(engine::Engine& engine) {
         counter.gauge = &gauge;
 
         auto* c = &counter;
-        AddButton(e, canvas, "AddButton", "Tap me", 1100, engine::Color::Rgb(0xe0457b), "OnClick_Add",
+        AddButton(canvas, "AddButton", "Tap me", 1100, engine::Color::Rgb(0xe0457b), "OnClick_Add",
                   [c] { c->OnClick_Add(); });
-        AddButton(e, canvas, "ResetButton", "Reset", 1320, engine::Color::Rgb(0x3b82f6), "OnClick_Reset",
+        AddButton(canvas, "ResetButton", "Reset", 1320, engine::Color::Rgb(0x3b82f6), "OnClick_Reset",
                   [c] { c->OnClick_Reset(); });
     });
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 
 #include <cmath>
 
@@ -19,18 +20,6 @@ GameObject& OverlayRoot(engine::Engine& engine, const std::string& name) {
     root.AddComponent<engine::Canvas>().sortingOrder = kOverlaySortingOrder;
     engine.DontDestroyOnLoad(root);
     return root;
-}
-
-engine::Text& AddText(engine::Engine& engine, GameObject& parent, const std::string& name, const std::string& text,
-                      float size, Color color) {
-    GameObject& obj = engine.CreateObject(name, &parent);
-    auto& t = obj.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = engine::TextAlign::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
 }
 
 void Remove(engine::Engine& engine, engine::Ref<GameObject>& root) {
@@ -50,28 +39,22 @@ FullScreenOverlay::FullScreenOverlay(engine::Engine& engine, const std::string& 
     background.AddComponent<engine::Image>().color =
         Color::Rgb(0x14161c, 0.97f);  // swallows presses meant for the game
 
-    auto& title = AddText(engine, background, "Title",
+    auto& title = engine::AddLabel(background, "Title",
                           format == AdFormat::Rewarded ? "Rewarded video" : "Advertisement", 72, Color::White());
     engine::EnsureRectTransform(title.gameObject()).SetRect(90, 700, 900, 120);
-    auto& source = AddText(engine, background, "Source", networkName + " - " + adUnitId, 36, Color::Rgb(0xb0b4c0));
+    auto& source = engine::AddLabel(background, "Source", networkName + " - " + adUnitId, 36, Color::Rgb(0xb0b4c0));
     engine::EnsureRectTransform(source.gameObject()).SetRect(90, 830, 900, 80);
     if (format == AdFormat::Rewarded) {
-        auto& countdown = AddText(engine, background, "Countdown", "", 48, Color::Rgb(0xffd54a));
+        auto& countdown = engine::AddLabel(background, "Countdown", "", 48, Color::Rgb(0xffd54a));
         engine::EnsureRectTransform(countdown.gameObject()).SetRect(90, 960, 900, 90);
         _countdown = &countdown.gameObject();
     }
 
-    GameObject& close = engine.CreateObject("Close", &background);
-    engine::EnsureRectTransform(close).SetAnchored({1, 0}, {-40, 40}, {140, 140});
-    auto& closeImage = close.AddComponent<engine::Image>();
-    closeImage.color = Color::Rgb(0xe8e8ee);
-    closeImage.cornerRadius = 70;
-    auto& button = close.AddComponent<engine::Button>();
-    button.onClick.AddListener("CloseAd", [fn = std::move(onClose)] {
-        if (fn) fn();
-    });
-    auto& cross = AddText(engine, close, "Label", "X", 64, Color::Rgb(0x202228));
-    engine::EnsureRectTransform(cross.gameObject()).Stretch();
+    auto& close = engine::AddLabelledButton(background, "Close", {}, Color::Rgb(0xe8e8ee), 70, "X", 64,
+                                            Color::Rgb(0x202228), "CloseAd", [fn = std::move(onClose)] {
+                                                if (fn) fn();
+                                            });
+    engine::EnsureRectTransform(close.gameObject()).SetAnchored({1, 0}, {-40, 40}, {140, 140});
 }
 
 FullScreenOverlay::~FullScreenOverlay() { Remove(_engine, _root); }
@@ -96,7 +79,7 @@ BannerStrip::BannerStrip(engine::Engine& engine, const std::string& networkName,
     const bool bottom = position == AdPosition::Bottom;
     engine::EnsureRectTransform(strip).SetAnchored({0.5f, bottom ? 1.0f : 0.0f}, {0, 0}, {widthPx, heightPx});
     strip.AddComponent<engine::Image>().color = Color::Rgb(0xf2f2f5);
-    auto& label = AddText(engine, strip, "Label", "Ad - " + networkName + " - " + adUnitId, 30, Color::Rgb(0x404450));
+    auto& label = engine::AddLabel(strip, "Label", "Ad - " + networkName + " - " + adUnitId, 30, Color::Rgb(0x404450));
     engine::EnsureRectTransform(label.gameObject()).Stretch();
 }
 

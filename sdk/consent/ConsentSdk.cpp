@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/SettingsReader.h"
 
@@ -62,48 +63,23 @@ public:
         engine::GameObject& background = engine.CreateObject("Background", &root);
         engine::EnsureRectTransform(background).Stretch();
         background.AddComponent<engine::Image>().color = Color::Rgb(0xfafafc);
-        AddText(background, "Title", "We value your privacy", 64, {90, 520, 900, 120});
-        AddText(background, "Body",
-                "We and our partners use data to show you adverts. Choose whether the adverts you see may be "
-                "personalised.",
-                40, {90, 680, 900, 360});
-        AddChoice(background, "Consent", "Consent", "Allow", {140, 1160, 800, 150}, [&sdk] { sdk.Answer(true); });
-        AddChoice(background, "Do Not Consent", "NoConsent", "Do not allow", {140, 1350, 800, 150},
-                  [&sdk] { sdk.Answer(false); });
+        engine::AddLabel(background, "Title", "We value your privacy", 64, Color::Black(),
+                         engine::Rect{90, 520, 900, 120});
+        engine::AddLabel(background, "Body",
+                         "We and our partners use data to show you adverts. Choose whether the adverts you see may "
+                         "be personalised.",
+                         40, Color::Black(), engine::Rect{90, 680, 900, 360});
+        const Color face = Color::Rgb(0x2f6fe0);
+        engine::AddLabelledButton(background, "Consent", {140, 1160, 800, 150}, face, 24, "Allow", 44, Color::White(),
+                                  "Consent", [&sdk] { sdk.Answer(true); });
+        engine::AddLabelledButton(background, "Do Not Consent", {140, 1350, 800, 150}, face, 24, "Do not allow", 44,
+                                  Color::White(), "NoConsent", [&sdk] { sdk.Answer(false); });
     }
     ~FullScreenConsentOverlay() {
         if (auto* obj = _root.get()) _engine.Destroy(*obj);
     }
 
 private:
-    void AddText(engine::GameObject& parent, const std::string& name, const std::string& text, float size,
-                 engine::Rect r) {
-        engine::GameObject& obj = _engine.CreateObject(name, &parent);
-        engine::EnsureRectTransform(obj).SetRect(r.x, r.y, r.w, r.h);
-        auto& t = obj.AddComponent<engine::Text>();
-        t.text = text;
-        t.fontSize = size;
-        t.alignment = engine::TextAlign::MiddleCenter;
-        t.raycastTarget = false;
-    }
-    void AddChoice(engine::GameObject& parent, const std::string& name, const std::string& operation,
-                   const std::string& label, engine::Rect r, std::function<void()> fn) {
-        engine::GameObject& obj = _engine.CreateObject(name, &parent);
-        engine::EnsureRectTransform(obj).SetRect(r.x, r.y, r.w, r.h);
-        auto& image = obj.AddComponent<engine::Image>();
-        image.color = engine::Color::Rgb(0x2f6fe0);
-        image.cornerRadius = 24;
-        obj.AddComponent<engine::Button>().onClick.AddListener(operation, std::move(fn));
-        engine::GameObject& text = _engine.CreateObject("Label", &obj);
-        engine::EnsureRectTransform(text).Stretch();
-        auto& t = text.AddComponent<engine::Text>();
-        t.text = label;
-        t.fontSize = 44;
-        t.color = engine::Color::White();
-        t.alignment = engine::TextAlign::MiddleCenter;
-        t.raycastTarget = false;
-    }
-
     engine::Engine& _engine;
     engine::Ref<engine::GameObject> _root;
 };
