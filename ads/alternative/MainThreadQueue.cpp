@@ -9,9 +9,9 @@ std::mutex& MainThreadQueue::Lock() {
     return m;
 }
 
-std::deque<std::function<void()>>& MainThreadQueue::Actions() {
-    static std::deque<std::function<void()>> actions;
-    return actions;
+engine::Dispatcher& MainThreadQueue::Queue() {
+    static engine::Dispatcher queue;
+    return queue;
 }
 
 bool& MainThreadQueue::Closed() {
@@ -32,43 +32,27 @@ void MainThreadQueue::Awake() {
 }
 
 void MainThreadQueue::Enqueue(std::function<void()> action) {
+    if (!action) return;
     std::lock_guard lock(Lock());
     if (Closed()) return;
-    Actions().push_back(std::move(action));
+    Queue().Post([action = std::move(action)] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            engine::Log::Errorf("[IAds] main-thread work failed: {}", e.what());
+        }
+    });
 }
 
-size_t MainThreadQueue::Pending() {
-    std::lock_guard lock(Lock());
-    return Actions().size();
-}
-
-void MainThreadQueue::Drain() {
-    for (;;) {
-        std::deque<std::function<void()>> batch;
-        {
-            std::lock_guard lock(Lock());
-            if (Actions().empty()) return;
-            batch.swap(Actions());
-        }
-        for (auto& action : batch) {
-            if (!action) continue;
-            try {
-                action();
-            } catch (const std::exception& e) {
-                engine::Log::Errorf("[IAds] main-thread work failed: {}", e.what());
-            }
-        }
-    }
-}
+size_t MainThreadQueue::Pending() { return Queue().Pending(); }
 
 void MainThreadQueue::OnDestroy() {
     if (IsDuplicate()) return;
-    std::deque<std::function<void()>> dropped;
     {
         std::lock_guard lock(Lock());
         Closed() = true;
-        dropped.swap(Actions());
     }
+    Queue().Discard();
 }
 
 }  // namespace ads

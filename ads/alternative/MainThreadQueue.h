@@ -4,8 +4,8 @@
 // that a callback queues runs in the same drain. The lock is held only to move work out,
 // so callbacks may enqueue freely.
 #include "ads/Singleton.h"
+#include "engine/core/Dispatcher.h"
 
-#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -21,15 +21,14 @@ public:
     static size_t Pending();
 
     void Awake() override;
-    void Update() override { Drain(); }
+    void Update() override { Queue().Drain(); }
     // Queued work belongs to the run that is ending.
     void OnDestroy() override;
 
 private:
-    static void Drain();
-    static std::mutex& Lock();
-    static std::deque<std::function<void()>>& Actions();
-    static bool& Closed();  // guarded by Lock()
+    static std::mutex& Lock();  // guards Closed() and orders enqueues against closing
+    static engine::Dispatcher& Queue();
+    static bool& Closed();
 };
 
 }  // namespace ads

@@ -33,6 +33,12 @@ size_t Dispatcher::Drain() {
     return ran;
 }
 
+void Dispatcher::Discard() {
+    std::vector<std::function<void()>> dropped;
+    std::lock_guard lock(_mutex);
+    dropped.swap(_queue);
+}
+
 size_t Dispatcher::Pending() const {
     std::lock_guard lock(_mutex);
     return _queue.size();

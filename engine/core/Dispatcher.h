@@ -20,6 +20,8 @@ public:
     // Claims the calling thread as the main thread (hosts call it once at start-up).
     void BindToCurrentThread() { _mainThread = std::this_thread::get_id(); }
     size_t Pending() const;
+    // Drops everything queued without running it.
+    void Discard();
 
 private:
     mutable std::mutex _mutex;
