@@ -1,6 +1,7 @@
 #include "ads/HalvaneAdsSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 #include <cmath>
 
@@ -10,14 +11,7 @@ using nlohmann::json;
 
 template <class T>
 void Read(const json& record, const char* key, T& out, const std::string& recordName) {
-    auto it = record.find(key);
-    if (it == record.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const std::exception& e) {
-        engine::Log::Warningf("[IAds] settings \"{}\": field \"{}\" ignored ({}); keeping the default", recordName, key,
-                              e.what());
-    }
+    engine::ReadField(record, key, out, recordName, "[IAds] ");
 }
 
 std::optional<contracts::PlacementType> GroupOf(const json& value) {

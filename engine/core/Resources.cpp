@@ -33,6 +33,10 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& name) const
     return std::nullopt;
 }
 
+void LogIgnoredField(std::string_view logPrefix, std::string_view recordName, const char* key, const char* why) {
+    Log::Warningf("{}settings \"{}\": field \"{}\" ignored ({}); keeping the default", logPrefix, recordName, key, why);
+}
+
 void Resources::LogBadRecord(const std::string& name, const char* why) {
     Log::Errorf("settings record \"{}\" has the wrong shape: {}", name, why);
 }

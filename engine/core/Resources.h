@@ -7,9 +7,27 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+void LogIgnoredField(std::string_view logPrefix, std::string_view recordName, const char* key, const char* why);
+
+// Reads record[key] into `out` if it is there and converts; a field of the wrong type keeps
+// the default and says so in the log (prefixed with `logPrefix`).
+template <class T>
+void ReadField(const nlohmann::json& record, const char* key, T& out, std::string_view recordName,
+               std::string_view logPrefix = "") {
+    if (!record.is_object()) return;
+    auto it = record.find(key);
+    if (it == record.end()) return;
+    try {
+        out = it->template get<T>();
+    } catch (const std::exception& e) {
+        LogIgnoredField(logPrefix, recordName, key, e.what());
+    }
+}
 
 class Resources {
 public:

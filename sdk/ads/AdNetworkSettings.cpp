@@ -2,6 +2,8 @@
 
 #include "sdk/ads/SettingsReader.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
