@@ -1,7 +1,7 @@
 #pragma once
 // A play scene with a quest manager, a quest panel, a canvas and a sound player, on a
 // store that a test may hand from one run (Engine) to the next.
-#include "fakes.h"
+#include "support/game/fakes.h"
 
 #include "portal/SoundManager.h"
 #include "quests/TaskManager.h"

@@ -1,4 +1,4 @@
-#include "quest_world.h"
+#include "support/game/quest_world.h"
 
 #include "quests/Task.h"
 #include "quests/TaskType.h"

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "support/game/fakes.h"
 
 #include "bootstrap/GameBootstrapper.h"
 #include "bootstrap/ServicesRegistration.h"
