@@ -2,7 +2,9 @@
 #include "engine/store/MemoryPrefs.h"
 #include "hosts/DemoScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Widgets.h"
 #include "hosts/headless/Driver.h"
+#include "hosts/headless/Recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -320,4 +322,59 @@ TEST(DriverCommands, TableIsCompleteAndTheReadmeListsIt) {
     EXPECT_EQ(s.substr(a + open.size(), b - a - open.size()), Driver::MarkdownList())
         << "put this between the README's command markers:\n"
         << Driver::MarkdownList();
+}
+
+// ---------------------------------------------------------------- what automation sees
+
+namespace {
+
+// A quest detector as the game writes one: automation sees it through the opt-in view.
+class FakeDetector : public engine::Component, public engine::IAutomationView {
+public:
+    std::string DetectorType() const override { return "Click_Money"; }
+};
+// Not opted in: automation sees nothing of it, whatever it carries.
+class Plain : public engine::Component {
+public:
+    std::string DetectorType() const { return "Click_Elephant"; }
+};
+
+}  // namespace
+
+TEST_F(DriverFixture, OnlyComponentsThatOptInAreSeenByAutomation) {
+    engine.Find("Canvas/Title")->AddComponent<FakeDetector>();
+    engine.Find("Canvas/Counter")->AddComponent<Plain>();
+    auto dump = nlohmann::json::parse(Say("dump"));
+    for (auto& o : dump["objects"]) {
+        if (o["path"] == "Canvas/Title") {
+            EXPECT_EQ(o["quest"], "Click_Money");
+        }
+        if (o["path"] == "Canvas/Counter") {
+            EXPECT_FALSE(o.contains("quest"));
+        }
+    }
+    EXPECT_EQ(Say("expect visible quest:Click_Money"), "ok");
+    EXPECT_EQ(Say("expect absent quest:Click_Elephant"), "ok");
+}
+
+TEST_F(DriverFixture, RecordedPressNamesTheOperationOnlyWhenItReachesTheSameControl) {
+    // A second control bound to the same operation, drawn above the first: click:OnClick_Add
+    // now names it, so a press on the first is written as its point.
+    auto& canvas = *engine.Find("Canvas");
+    auto& twin = engine::AddLabelledButton(canvas, "Twin", {240, 1500, 600, 160}, engine::Color::White(), 40, "Twin",
+                                           64, engine::Color::White(), "OnClick_Add", [] {});
+    (void)twin;
+    std::ostringstream script;
+    hosts::Recorder rec(engine, script);
+    rec.PointerDown({540, 1180});  // the first "Tap me"
+    rec.PointerUp({540, 1180});
+    rec.PointerDown({540, 1580});  // the twin
+    rec.PointerUp({540, 1580});
+    rec.PointerDown({540, 1400});  // the reset button
+    rec.PointerUp({540, 1400});
+    rec.End();
+    const std::string text = script.str();
+    EXPECT_NE(text.find("press 540.0,1180.0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("press click:OnClick_Add\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("press click:OnClick_Reset\n"), std::string::npos) << text;
 }

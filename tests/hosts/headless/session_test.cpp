@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -148,4 +149,24 @@ TEST_P(ListenProcess, TheRunningGameIsDrivenOverLoopbackAndEndsOnQuit) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(FdSourceTest, HandsOutWholeLinesWithoutBlockingAndTheLastOneAtTheEnd) {
+    int p[2];
+    ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
+    std::ostringstream answers;
+    hosts::FdSource source(p[0], answers);
+    EXPECT_EQ(source.Next(0), std::nullopt);
+    EXPECT_FALSE(source.ended());
+    ASSERT_EQ(write(p[1], "tap 1,", 6), 6);
+    EXPECT_EQ(source.Next(0), std::nullopt) << "half a line waits for the rest";
+    ASSERT_EQ(write(p[1], "2\nwait 1\ndump", 13), 13);
+    EXPECT_EQ(source.Next(0), "tap 1,2");
+    EXPECT_EQ(source.Next(0), "wait 1");
+    EXPECT_EQ(source.Next(0), std::nullopt);
+    close(p[1]);
+    EXPECT_EQ(source.Next(0), "dump");
+    EXPECT_EQ(source.Next(0), std::nullopt);
+    EXPECT_TRUE(source.ended());
+    close(p[0]);
 }
