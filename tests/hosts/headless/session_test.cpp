@@ -77,10 +77,17 @@ TEST(LoopbackSession, OneClientAtATimeHoldsAConversationWithTheGame) {
         first.push_back(Say(a, "fly away"));
         first.push_back(Say(a, "expect text name:Counter \"Taps: 1\""));
         close(a);
-        // The first has left: the next one is served, and the game has gone on as it was.
+        // The first has left: the next one is served (once the game has seen it go), and
+        // the game has gone on as it was.
+        const std::string busy = "error: another client is connected; one at a time";
         int c = -1;
-        for (int tries = 0; tries < 100 && c < 0; ++tries) c = Connect(listener.port());
-        second.push_back(Say(c, "expect text name:Counter \"Taps: 1\""));
+        std::string answer = busy;
+        for (int tries = 0; tries < 1000 && answer == busy; ++tries) {
+            if (c >= 0) close(c);
+            c = Connect(listener.port());
+            answer = Say(c, "expect text name:Counter \"Taps: 1\"");
+        }
+        second.push_back(answer);
         second.push_back(Say(c, "quit"));
         close(c);
     });
