@@ -294,6 +294,7 @@ Driver::Answer Driver::CmdWaitFor(Args a) {
     if (Point(sel)) return Fail("waitfor needs an object selector, not a point");
     std::string why;
     auto matches = [&] {
+        why.clear();
         auto t = Resolve(sel, &why);
         return t && t->interactable;
     };

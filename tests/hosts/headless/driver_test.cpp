@@ -93,6 +93,7 @@ TEST_F(DriverFixture, SelectorsAndCommandsRefuseWhatTheyCannotFind) {
         {"fly away", "error: unknown command \"fly\""},
         {"tap", "error: usage: tap SEL"},
         {"expect colour name:Counter", "error: unknown expectation \"colour\""},
+        {"expect absent name:Counter", "error: expected name:Counter absent, but it is visible"},
         {"tap 540,1180", "ok"},
         {"expect text name:Counter \"Taps: 1\"", "ok"},
         {"# a comment", ""},
@@ -198,9 +199,14 @@ TEST_F(DriverFixture, WaitForMatchesOnlyWhatAFingerCouldUse) {
     auto* button = engine.Find("Canvas/AddButton");
     ASSERT_TRUE(button);
     for (auto* sel : button->GetComponents<engine::Selectable>()) sel->interactable = false;
+    // Absent at first, then shown but disabled: the answer says what held at the end.
+    button->SetActive(false);
+    auto& shower = engine.Find("Canvas")->AddComponent<ShowLater>();
+    shower.after = 0.05;
+    shower.target = button;
+    EXPECT_EQ(Say("waitfor name:AddButton 0.2"),
+              "error: waitfor name:AddButton: nothing after 0.2 s (it is not interactable)");
     EXPECT_EQ(Say("expect visible name:AddButton"), "ok");
-    EXPECT_EQ(Say("waitfor name:AddButton 0.1"),
-              "error: waitfor name:AddButton: nothing after 0.1 s (it is not interactable)");
 }
 
 TEST(DriverWaitFor, SceneAndQuestWaitsFollowTheGame) {
@@ -370,10 +376,13 @@ TEST_F(DriverFixture, RecordedPressNamesTheOperationOnlyWhenItReachesTheSameCont
     rec.PointerUp({540, 1180});
     rec.PointerDown({540, 1580});  // the twin
     rec.PointerUp({540, 1580});
-    rec.PointerDown({540, 1400});  // the reset button
-    rec.PointerUp({540, 1400});
+    rec.PointerDown({300, 1340});  // the reset button, off its centre
+    rec.PointerUp({300, 1340});
     rec.End();
     const std::string text = script.str();
+    EXPECT_NE(text.find("press click:OnClick_Reset\nrelease\n"), std::string::npos)
+        << "the finger stays on the centre it was replayed at:\n"
+        << text;
     EXPECT_NE(text.find("press 540.0,1180.0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("press click:OnClick_Add\n"), std::string::npos) << text;
     EXPECT_NE(text.find("press click:OnClick_Reset\n"), std::string::npos) << text;
