@@ -128,6 +128,9 @@ TEST_F(DriverFixture, SpansBeyondTheLimitsAreRefusedAndRunNothing) {
         {"frames 2147483648", "error: frames takes a whole count from 0 to 5184000"},
         {"frames 2.7", "error: frames takes a whole count from 0 to 5184000"},
         {"frames -3", "error: frames takes a whole count from 0 to 5184000"},
+        {"frames 3x", "error: frames takes a whole count from 0 to 5184000"},
+        {"wait 2s", "error: wait takes 0 to 86400 seconds"},
+        {"wait inf", "error: wait takes 0 to 86400 seconds"},
         {"path 10,10 20,20 -5", "error: path time takes 0 to 86400 seconds"},
         {"drag 10,10 20,20 1e9", "error: drag time takes 0 to 86400 seconds"},
         {"waitfor name:Counter 1e9", "error: waitfor takes 0 to 86400 seconds"},
@@ -233,7 +236,10 @@ TEST(DriverWaitFor, SceneAndQuestWaitsFollowTheGame) {
     EXPECT_EQ(engine.activeScene(), "Demo");
     EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 1").line,
               "error: waitfor quest Click_Elephant: still none after 1 s");
+    EXPECT_EQ(driver.Execute("expect quest none").line, "ok");
     EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 5").line, "ok");
+    EXPECT_EQ(driver.Execute("expect quest Click_Elephant").line, "ok");
+    EXPECT_EQ(driver.Execute("expect quest none").line, "error: expected quest none, got Click_Elephant");
     EXPECT_NEAR(engine.clock().unscaledTime(), 3, 1.5 / 60);
 }
 
