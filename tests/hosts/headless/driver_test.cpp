@@ -2,6 +2,7 @@
 #include "engine/store/MemoryPrefs.h"
 #include "hosts/DemoScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Widgets.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/Recorder.h"
@@ -109,6 +110,12 @@ TEST_F(DriverFixture, AppLifeCommandsReachTheEngine) {
     auto before = engine.clock().UnixSeconds();
     EXPECT_EQ(Say("clock +3600"), "ok");
     EXPECT_NEAR(engine.clock().UnixSeconds() - before, 3600, 0.01);
+    EXPECT_EQ(Say("accel 0.5 -0.25 -1"), "ok");
+    EXPECT_EQ(engine.input().acceleration(), (engine::Vec3{0.5f, -0.25f, -1}));
+    // Only quit ends a script: a dump in the middle does not.
+    std::stringstream script("dump\nexpect scene Demo\n"), out;
+    EXPECT_EQ(driver.Run(script, out, false), 0);
+    EXPECT_EQ(out.str().substr(out.str().find('\n') + 1), "ok\n");
     auto a = driver.Execute("quit");
     EXPECT_TRUE(a.quit);
     EXPECT_TRUE(engine.quitRequested());
@@ -392,4 +399,50 @@ TEST_F(DriverFixture, RecordedPressNamesTheOperationOnlyWhenItReachesTheSameCont
     EXPECT_NE(text.find("press 540.0,1180.0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("press click:OnClick_Add\n"), std::string::npos) << text;
     EXPECT_NE(text.find("press click:OnClick_Reset\n"), std::string::npos) << text;
+}
+
+namespace {
+
+// An immediate-mode button, as the remote test-mode switch draws one.
+class GuiPanel : public engine::Component {
+public:
+    int clicks = 0;
+    void OnGUI() override {
+        if (GetEngine().Get<engine::Gui>().Button({40, 40, 300, 120}, "Test mode", "OnGui_TestMode")) ++clicks;
+    }
+};
+
+}  // namespace
+
+TEST_F(DriverFixture, ImmediateModeButtonsAreSeenAndTappedOnTop) {
+    auto& panel = engine.Find("Canvas")->AddComponent<GuiPanel>();
+    Say("frames 1");
+    auto dump = nlohmann::json::parse(Say("dump"));
+    ASSERT_FALSE(dump["objects"].empty());
+    const auto& top = dump["objects"].back();
+    EXPECT_EQ(top["path"], "gui/Test mode");
+    EXPECT_EQ(top["text"], "Test mode");
+    EXPECT_EQ(top["ops"], nlohmann::json{"OnGui_TestMode"});
+    EXPECT_EQ(top["rect"], (nlohmann::json{40, 40, 300, 120}));
+    EXPECT_EQ(Say("tap click:OnGui_TestMode"), "ok");
+    EXPECT_EQ(panel.clicks, 1);
+}
+
+TEST(DriverCommands, EachCommandRefusesTooFewOrTooManyWords) {
+    engine::Engine engine;
+    Driver driver(engine, DriverOptions{});
+    for (auto& c : Driver::Commands()) {
+        const std::string usage = fmt::format("error: usage: {}{}{}", c.name, c.args.empty() ? "" : " ", c.args);
+        std::string line(c.name);
+        if (c.maxArgs != SIZE_MAX) {
+            std::string tooMany = line;
+            for (size_t i = 0; i <= c.maxArgs; ++i) tooMany += " x";
+            EXPECT_EQ(driver.Execute(tooMany).line, usage) << tooMany;
+        }
+        if (c.minArgs > 0) {
+            std::string tooFew = line;
+            for (size_t i = 0; i + 1 < c.minArgs; ++i) tooFew += " x";
+            EXPECT_EQ(driver.Execute(tooFew).line, usage) << tooFew;
+        }
+    }
 }
