@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scheduler.h"
 #include "engine/store/Prefs.h"
 
 #include <filesystem>
@@ -78,6 +79,8 @@ public:
     Input& input() { return _input; }
     Container& container() { return _container; }
     Dispatcher& dispatcher() { return _dispatcher; }
+    // Timed calls: Invoke and the SDK stand-ins' delayed answers, run in the delayed-call phase.
+    Scheduler& scheduler() { return _scheduler; }
     IPrefs& prefs() { return *_prefs; }
     Resources& resources() { return *_resources; }
     Device& device() { return *_device; }
@@ -172,12 +175,6 @@ private:
         bool running = false;
         bool stop = false;
     };
-    struct InvokeRec {
-        std::weak_ptr<Component> owner;
-        const Component* ownerRaw;
-        std::function<void()> fn;
-        double at;
-    };
 
     void EndBuild();
     void Wake(Component& c);
@@ -185,8 +182,8 @@ private:
     void Disable(Component& c);
     void ForEachComponent(GameObject& root, const std::function<void(Component&)>& fn);
     void ResumeRoutines(bool endOfFrame);
-    bool ResumeOne(RoutineRec& r);
-    void RunInvokes();
+    // Resumes r if its wait is over; false once it has finished, failed or lost its owner.
+    bool ResumeOne(RoutineRec& r, bool endOfFrame);
     void ProcessDestroys();
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
@@ -202,6 +199,7 @@ private:
     Input _input;
     Container _container;
     Dispatcher _dispatcher;
+    Scheduler _scheduler{_clock};
     std::unique_ptr<IPrefs> _prefs;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<Device> _device;
@@ -216,7 +214,6 @@ private:
     std::vector<std::weak_ptr<GameObject>> _destroyObjects;
     std::vector<std::weak_ptr<Component>> _destroyComponents;
     std::list<RoutineRec> _routines;
-    std::vector<InvokeRec> _invokes;
     RoutineId _nextRoutine = 0;
     int _buildDepth = 0;
 
@@ -229,7 +226,6 @@ private:
     bool _systemsAdded = false;
     std::function<void()> _renderHook;
     bool _quit = false, _focus = true, _paused = false;
-    bool _inFrame = false;
 };
 
 template <class S>
