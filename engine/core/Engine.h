@@ -1,12 +1,7 @@
 #pragma once
 // The engine runtime: owns the objects of the running scenes, the frame loop and the
 // platform services (clock, input, store, resources, device, audio, web, container).
-//
-// Frame order (Frame):
-//   input -> systems' input phase (UI pointer dispatch) -> Start of new components ->
-//   Update -> systems' update phase (contacts, tweens) -> routines resumed ->
-//   delayed calls and main-thread work -> LateUpdate -> render ->
-//   end-of-frame routines -> OnGUI -> pending destroys -> pending scene load
+// Start-up, scene switches and the phases of Frame: engine/LIFECYCLE.md.
 #include "engine/core/Clock.h"
 #include "engine/core/Container.h"
 #include "engine/core/Dispatcher.h"
@@ -160,7 +155,6 @@ public:
     void RegisterComponent(GameObject& obj, std::shared_ptr<Component> c);
     void OnActiveChanged(GameObject& obj, bool nowActive);
     void OnEnabledChanged(Component& c);
-    bool building() const { return _buildDepth > 0; }
 
 private:
     friend class GameObject;
@@ -189,7 +183,6 @@ private:
     void DestroyComponentNow(Component& c);
     void ProcessSceneLoad();
     void BuildScene(const std::string& name);
-    std::vector<std::shared_ptr<Component>> LiveComponents() const;
     void Broadcast(const std::function<void(Component&)>& fn);
     // Calls fn on every system in Order(); one created meanwhile joins from the next phase.
     void RunSystems(void (EngineSystem::*fn)());
