@@ -9,6 +9,7 @@
 
 #include "ads/AdsLogger.h"
 #include "ads/AdsService.h"
+#include "ads/alternative/MainThreadQueue.h"
 #include "ads/consent/CmpManager.h"
 #include "analytics/Analytics.h"
 #include "analytics/ScreenManager.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,4 +130,19 @@ TEST(RegistrationTest, InTheEditorNothingReachesTheBackEndLogs) {
     ASSERT_TRUE(app.splash->isComplete());
     for (const char* backEnd : {"firebase", "flurry", "appmetrica", "mytracker"})
         EXPECT_TRUE(EventsIn(app.dir.path() / (std::string("analytics-") + backEnd + ".jsonl")).empty()) << backEnd;
+}
+
+TEST(RegistrationTest, TheAlternativeNetworksQueueRunsFromAppStartWhicheverNetworkIsChosen) {
+    Launch app(true);  // the editor always takes the primary network
+    ASSERT_NE(ads::MainThreadQueue::Instance(), nullptr) << "no queue before the first scene";
+    app.RunChain();
+    ASSERT_TRUE(app.splash->isComplete());
+    ASSERT_NE(ads::MainThreadQueue::Instance(), nullptr) << "the queue did not survive the scene load";
+    EXPECT_EQ(&ads::MainThreadQueue::Instance()->GetEngine(), &app.engine);
+
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    std::thread([&] { ads::MainThreadQueue::Enqueue([&] { ranOn = std::this_thread::get_id(); }); }).join();
+    app.engine.Frame(kFrame);
+    EXPECT_EQ(ranOn, mainThread);
 }
