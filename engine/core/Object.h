@@ -1,14 +1,5 @@
 #pragma once
-// Scene objects and components.
-//
-// Life callbacks, in the order the engine calls them:
-//   Awake       once, when the object is first active (deferred to the end of a build scope)
-//   OnEnable    every time the component becomes active and enabled
-//   Start       once, in the frame's start phase before its first Update
-//   Update, LateUpdate, OnGUI   every frame while active and enabled
-//   OnDisable   when it stops being active and enabled (also before OnDestroy)
-//   OnDestroy   once, when a destroy takes effect at the end of the frame (only if awoken)
-// Deactivating an object stops the routines of every component beneath it.
+// Scene objects and components. When each life callback runs: engine/LIFECYCLE.md.
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 

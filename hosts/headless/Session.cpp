@@ -143,7 +143,8 @@ std::optional<std::string> LoopbackListener::Next(int timeoutMs) {
         int r = ::poll(p, 2, timeoutMs);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return std::nullopt;
-        if (p[0].revents & POLLIN) Accept();
+        // The client's hang-up is taken before a waiting connection, so one that arrives as the
+        // first leaves is served, not refused.
         if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             char chunk[4096];
             ssize_t got = ::recv(_client, chunk, sizeof chunk, 0);
@@ -159,6 +160,7 @@ std::optional<std::string> LoopbackListener::Next(int timeoutMs) {
                 }
             }
         }
+        if (p[0].revents & POLLIN) Accept();
         // Once something arrived, take what is there without waiting again.
         timeoutMs = 0;
     }
