@@ -462,3 +462,28 @@ TEST(DriverCommands, EachCommandRefusesTooFewOrTooManyWords) {
     };
     for (const char* line : refused) EXPECT_EQ(driver.Execute(line).line.rfind("error: usage: ", 0), 0u) << line;
 }
+
+TEST(DriverHostFrames, CommandsRunTheHostsFramesAndStopWhenItsRunEnds) {
+    engine::Engine engine;
+    RegisterDemoScene(engine);
+    engine.LoadSceneNow("Demo");
+    int steps = 0, lastStep = 1000;
+    DriverOptions opt;
+    // A host that runs its own frames (the window), and whose run ends at a chosen step.
+    opt.step = [&] {
+        ++steps;
+        engine.Frame(1.0 / 60);
+        if (steps < lastStep) return true;
+        engine.Quit();
+        return false;
+    };
+    Driver driver(engine, opt);
+    EXPECT_EQ(driver.Execute("wait 0.5").line, "ok");
+    EXPECT_EQ(steps, 30);
+    EXPECT_EQ(driver.Execute("tap click:OnClick_Add").line, "ok");
+    EXPECT_EQ(steps, 32);
+    lastStep = 40;
+    auto a = driver.Execute("wait 10");
+    EXPECT_TRUE(a.quit) << "the run is over";
+    EXPECT_EQ(steps, 40) << "no frames after the host's run ended";
+}
