@@ -261,7 +261,7 @@ TEST(DriverWaitFor, SceneAndQuestWaitsFollowTheGame) {
     EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 1").line,
               "error: waitfor quest Click_Elephant: still none after 1 s");
     EXPECT_EQ(driver.Execute("expect quest none").line, "ok");
-    EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 5").line, "ok");
+    EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant").line, "ok");
     EXPECT_EQ(driver.Execute("expect quest Click_Elephant").line, "ok");
     EXPECT_EQ(driver.Execute("expect quest none").line, "error: expected quest none, got Click_Elephant");
     EXPECT_NEAR(engine.clock().unscaledTime(), 3, 1.5 / 60);
