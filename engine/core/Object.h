@@ -95,13 +95,6 @@ public:
     virtual void OnPointerEnter(PointerEventData&) {}
     virtual void OnPointerExit(PointerEventData&) {}
 
-    // Names of the operations bound to this component's pointer events (for automation).
-    virtual void CollectOperations(std::vector<std::string>& /*out*/) const {}
-    // Quest detector type name carried by this component, if any (for automation).
-    virtual std::string DetectorType() const { return {}; }
-    // Visible text of this component, if it shows any (for automation).
-    virtual const std::string* VisibleText() const { return nullptr; }
-
     // Starts a routine owned by this component; it first runs in the next frame.
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
@@ -124,6 +117,22 @@ private:
     bool _destroyPending = false;
     bool _destroyed = false;
 };
+
+// What automation can read of a component, opted into by inheriting it beside Component
+// (as widgets and quest detectors do); the rest of the game never needs it.
+class IAutomationView {
+public:
+    virtual ~IAutomationView() = default;
+    // Names of the operations bound to this component's pointer events.
+    virtual void CollectOperations(std::vector<std::string>& /*out*/) const {}
+    // Quest detector type name carried by this component, if any.
+    virtual std::string DetectorType() const { return {}; }
+    // Visible text of this component, if it shows any.
+    virtual const std::string* VisibleText() const { return nullptr; }
+};
+
+// The component's automation view, or null when it has none.
+inline const IAutomationView* AutomationViewOf(const Component& c) { return dynamic_cast<const IAutomationView*>(&c); }
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:

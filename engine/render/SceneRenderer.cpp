@@ -136,6 +136,7 @@ void DrawGui(Engine& engine, IRenderer& r, UiSystem& ui) {
     if (!gui) return;
     auto& m = ui.measurer();
     for (auto& b : gui->Buttons()) {
+        if (!b.drawn) continue;
         r.FillRect(b.rect, gui->IsPressed(b) ? gui->pressedColor : gui->buttonColor, 12);
         if (b.label.empty()) continue;
         TextRun run;

@@ -21,12 +21,14 @@ void Visit(engine::GameObject& obj, bool subtree, std::vector<SeenObject>& out) 
         s.ops = engine::OperationsOf(obj);
         for (auto& c : obj.components()) {
             if (!c->enabled()) continue;
+            auto* view = engine::AutomationViewOf(*c);
+            if (!view) continue;
             if (!s.hasText)
-                if (auto* t = c->VisibleText()) {
+                if (auto* t = view->VisibleText()) {
                     s.text = *t;
                     s.hasText = true;
                 }
-            if (s.detector.empty()) s.detector = c->DetectorType();
+            if (s.detector.empty()) s.detector = view->DetectorType();
         }
         out.push_back(std::move(s));
     }
