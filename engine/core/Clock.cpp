@@ -82,7 +82,6 @@ Clock::WallPoint Clock::FromLocal(const DateTime& d) {
 
 Clock::WallPoint Clock::FromUtc(const DateTime& d) {
     std::tm t = ToTm(d);
-    t.tm_isdst = 0;
     std::time_t tt = timegm(&t);
     return system_clock::from_time_t(tt) + milliseconds(d.millisecond);
 }

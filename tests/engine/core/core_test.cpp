@@ -26,6 +26,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+    void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Unfocus"); }
     void OnApplicationQuit() override { Note("Quit"); }
 
 private:
@@ -213,6 +214,34 @@ TEST_F(EngineFixture, RoutinesStopWithDestroyAndDeactivationAndFreeTheirFrames) 
     EXPECT_EQ(engine.LiveRoutineCount(), 0u) << "a stopped routine does not come back";
 }
 
+TEST_F(EngineFixture, StoppingOneRoutineOrDestroyingOneComponentLeavesTheOthersRunning) {
+    auto forever = [](Counted, int* ticks) -> Routine {
+        for (;;) {
+            ++*ticks;
+            co_await NextFrame();
+        }
+    };
+    auto& obj = engine.CreateObject("o");
+    auto& keep = obj.AddComponent<Host>();
+    auto& gone = obj.AddComponent<Host>();
+    int kept = 0, stopped = 0, destroyed = 0;
+    keep.StartCoroutine(forever(Counted{}, &kept));
+    const RoutineId id = keep.StartCoroutine(forever(Counted{}, &stopped));
+    gone.StartCoroutine(forever(Counted{}, &destroyed));
+    Frames(2);
+    keep.StopCoroutine(id);
+    engine.Destroy(gone);
+    Frames(1);
+    EXPECT_EQ(engine.LiveRoutineCount(), 1u);
+    EXPECT_EQ(Counted::live, 1) << "the stopped and the destroyed routines' frames are freed";
+    Frames(2);
+    EXPECT_EQ(kept, 5);
+    EXPECT_EQ(stopped, 2);
+    EXPECT_EQ(destroyed, 3) << "runs in the frame its component is destroyed at the end of";
+    engine.Destroy(obj);
+    Frames(1);
+}
+
 TEST_F(EngineFixture, DelayedCallsRunWhenDueAndSkipDestroyedTargets) {
     auto& a = engine.CreateObject("a").AddComponent<Host>();
     auto& bObj = engine.CreateObject("b");
@@ -347,12 +376,16 @@ TEST_F(EngineFixture, AppLifeEventsReachActiveComponentsOnce) {
     off.AddComponent<Recorder>(&j, "off");
     off.SetActive(false);
     j.clear();
+    engine.SetFocus(true);  // already focused
+    engine.SetFocus(false);
+    engine.SetFocus(false);
+    engine.SetFocus(true);
     engine.SetPause(true);
     engine.SetPause(true);
     engine.SetPause(false);
     engine.Quit();
     engine.Quit();
-    EXPECT_EQ(j, (std::vector<std::string>{"Pause", "Resume", "Quit"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"Unfocus", "Focus", "Pause", "Resume", "Quit"}));
     EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -556,4 +589,9 @@ TEST_F(EngineFixture, ChildrenAreFoundByNameAndReparentingMovesThemAndTheirActiv
     EXPECT_EQ(engine.Find("b"), &b);
     a.SetParent(&a);
     EXPECT_EQ(a.parent(), &root) << "a cycle is refused";
+    auto& c = engine.CreateObject("c", &root);
+    a.SetAsLastSibling();
+    ASSERT_EQ(root.children().size(), 2u);
+    EXPECT_EQ(root.children()[0].get(), &c);
+    EXPECT_EQ(a.SiblingIndex(), 1u);
 }
