@@ -50,6 +50,13 @@ TEST(ClockTest, Iso8601AcceptsTheLastDayOfAMonthAndNothingPast31) {
     EXPECT_FALSE(Clock::ParseIso8601("2026-01-01T24:00:00"));
 }
 
+TEST(ClockTest, CalendarTimesPastWhatAWallPointHoldsSaturateInsteadOfOverflowing) {
+    EXPECT_EQ(Clock::ParseIso8601("9999-12-31T00:00:00Z"), Clock::WallPoint::max());
+    EXPECT_EQ(Clock::ParseIso8601("2300-01-01T00:00:00"), Clock::WallPoint::max());
+    EXPECT_EQ(Clock::FromUtc({1000, 1, 1, 0, 0, 0, 0}), Clock::WallPoint::min());
+    EXPECT_EQ(Clock::ToUtc(*Clock::ParseIso8601("2200-12-31T23:59:59Z")), (DateTime{2200, 12, 31, 23, 59, 59, 0}));
+}
+
 TEST(InputTest, ThePointerIsFingerZeroAndAKeyIsDownForOneFrame) {
     Input in;
     in.PointerDown({10, 20});
