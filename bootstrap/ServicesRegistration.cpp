@@ -11,6 +11,7 @@
 #include "contracts/Dummies.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "remote/Remote.h"
 
 #include <functional>
 #include <memory>
@@ -42,7 +43,7 @@ Implementations CurrentImplementations(engine::Engine& e) {
         return std::make_shared<analytics::Analytics>(e, c.Resolve<contracts::ICurrentScreen>(),
                                                       c.Resolve<contracts::ISessionManager>());
     };
-    impl.deviceRemote = [](engine::Container&) { return std::make_shared<contracts::RemoteDummy>(); };
+    impl.deviceRemote = [&e](engine::Container&) { return std::make_shared<remote::Remote>(e); };
     impl.ads = [&e](engine::Container& c) {
         return std::make_shared<ads::AdsService>(e, c.Resolve<contracts::IAnalytics>(), c.Resolve<ads::IAdsLogger>());
     };
