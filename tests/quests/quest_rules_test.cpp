@@ -81,3 +81,37 @@ TEST(QuestRules, AScreenWithoutACanvasSaysWhyItHasNoPanel) {
     EXPECT_EQ(made, 0);
     EXPECT_TRUE(log.Contains("[Quests] scene \"Bare\" has no canvas for the quest panel"));
 }
+
+TEST(QuestRules, ARatingWindowDueOnAScreenWithoutACanvasSaysWhy) {
+    engine::Engine e;
+    e.container().BindInstance<contracts::IAnalytics>(std::make_shared<RecordingAnalytics>());
+    int opened = 0;
+    e.RegisterScene("Bare", [&](engine::Engine& en) {
+        en.CreateObject("TaskManager").AddComponent<game::TaskManager>().RateWindow = [&](engine::GameObject&) {
+            ++opened;
+        };
+    });
+    e.LoadSceneNow("Bare");
+    auto& tm = *game::TaskManager::Instance();
+    engine::LogCapture log;
+    while (tm.currentTask() && tm.GetQuestNumber() < game::TaskManager::kRateQuestNumber) {
+        const auto type = tm.GetCurrentTaskType();
+        for (int i = 0; i < static_cast<int>(tm.currentTask()->progressSteps().size()); ++i) tm.Progress(i, type);
+        tm.Next();
+    }
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(log.Contains("[Quests] scene \"Bare\" has no canvas for the rating window"));
+}
+
+TEST(QuestRules, ADestroyedManagerNoLongerFollowsSceneLoads) {
+    QuestWorld w;
+    auto& tm = w.Start();
+    w.engine->Destroy(tm.gameObject());
+    w.Frames(1);
+    ASSERT_EQ(game::TaskManager::Instance(), nullptr);
+    w.engine->RegisterScene("Empty", [](engine::Engine&) {});
+    engine::LogCapture log;
+    w.engine->LoadSceneAsync("Empty");
+    w.Frames(2);
+    EXPECT_FALSE(log.Contains("[Quests] current quest")) << "a gone manager rebuilt its quests";
+}
