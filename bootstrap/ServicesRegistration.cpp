@@ -3,6 +3,7 @@
 
 #include "ads/AdsLogger.h"
 #include "ads/AdsService.h"
+#include "ads/alternative/MainThreadQueue.h"
 #include "ads/consent/CmpManager.h"
 #include "analytics/Analytics.h"
 #include "analytics/ScreenManager.h"
@@ -83,6 +84,8 @@ void ServicesRegistration::InstallBindings() {
     // manager is made, and analytics must see the same verdict from its first event.
     _container.Resolve<contracts::ISessionManager>();
     _container.Resolve<contracts::IAnalytics>();
+    // The alternative network's queue lives for the whole run, whichever network the region picks.
+    ads::MainThreadQueue::Initialize(_engine);
     engine::Log::Infof("[Bootstrap] services bound ({} settings)", editor ? "editor" : "device");
 }
 
