@@ -4,6 +4,7 @@
 #include "bootstrap/Splash.h"
 #include "quests/TaskManager.h"
 #include "engine/core/Device.h"
+#include "scenes/GiftWindow.h"
 #include "scenes/PolicyView.h"
 #include "scenes/SplashView.h"
 #include "texts/Localizator.h"
@@ -29,6 +30,7 @@ void BuildSplash(engine::Engine& engine) {
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
+    RegisterGiftWindow(engine);
     engine.RegisterScene("Policy", BuildPolicyScene);
     engine.RegisterScene("Splash", BuildSplash);
 }
