@@ -59,6 +59,8 @@ void BuildPolicyScene(engine::Engine& e) {
     const std::string title = PrivacyLocalizator::GetTextValue("PrivacyPolicy.PolicyButton");
     const auto language = PrivacyLocalizator::activeLanguage;
     const std::string lang = PrivacyLocalizator::TextLanguage(language);
+    const bool rtl = language == PrivacyLocalizator::Language::Arabic || language == PrivacyLocalizator::Language::Ivrit;
+    const auto lineAlign = rtl ? engine::TextAlign::MiddleRight : engine::TextAlign::MiddleLeft;
     auto text = [](const char* key) { return PrivacyLocalizator::GetTextValue(key); };
 
     RegisterSplashPictures(e);
@@ -104,8 +106,9 @@ void BuildPolicyScene(engine::Engine& e) {
     body.text = privacy::BuiltInPolicy(language);
     body.fontSize = 34;
     body.color = kInk;
-    body.language = lang;
-    body.alignment = lang == "ar" || lang == "he" ? engine::TextAlign::UpperRight : engine::TextAlign::UpperLeft;
+    // The built-in body is English (Russian for Russian), whatever the window's language.
+    body.language = language == PrivacyLocalizator::Language::Russian ? "ru" : "en";
+    body.alignment = engine::TextAlign::UpperLeft;
     body.raycastTarget = false;
     bodyRect.sizeDelta.y = body.PreferredHeight();
     auto& resize = content.AddComponent<privacy::TextComponentResize>();
@@ -129,7 +132,7 @@ void BuildPolicyScene(engine::Engine& e) {
     auto& agree = AddCheckBox(apply, "AgreeCheck", {40, 10, 80, 80});
     agree.SetIsOn(false, /*notify=*/false);
     agree.onValueChanged.AddListener("CheckBoxChanged", [&window](bool) { window.CheckBoxChanged(); });
-    auto& enter = Label(apply, "PolicyEnterText", "", 34, kInk, {140, 0, 780, 100}, engine::TextAlign::MiddleLeft, lang);
+    auto& enter = Label(apply, "PolicyEnterText", "", 34, kInk, {140, 0, 780, 100}, lineAlign, lang);
     window.PolicyEnterText = &enter;
     // The line itself is a button too: pressing the words ticks the box.
     auto& enterButton = enter.gameObject().AddComponent<engine::Button>();
@@ -144,7 +147,7 @@ void BuildPolicyScene(engine::Engine& e) {
         auto& adsCheck = apply.AddComponent<privacy::PersonolizedAdsCheck>();
         adsCheck.CheckBox = &adsBox;
         adsBox.onValueChanged.AddListener("Change", [&adsCheck](bool) { adsCheck.Change(); });
-        Label(apply, "PersonalAdsText", ads, 34, kInk, {140, 110, 780, 100}, engine::TextAlign::MiddleLeft, lang);
+        Label(apply, "PersonalAdsText", ads, 34, kInk, {140, 110, 780, 100}, lineAlign, lang);
     }
 
     auto& accept = engine::AddLabelledButton(apply, "ApplyButton", {500, 250, 420, 130}, kAccent, 30,
