@@ -1,5 +1,6 @@
 #include "ads/HalvaneAdsSettings.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -10,8 +11,8 @@ namespace {
 using nlohmann::json;
 
 template <class T>
-void Read(const json& record, const char* key, T& out, const std::string& recordName) {
-    engine::ReadField(record, key, out, recordName, "[IAds] ");
+void Read(const json& record, const char* key, T& out, const std::string& recordName, engine::FieldRange range = {}) {
+    engine::ReadField(record, key, out, recordName, "[IAds] ", range);
 }
 
 std::optional<contracts::PlacementType> GroupOf(const json& value) {
@@ -41,7 +42,7 @@ std::vector<Configurations> ReadConfigurations(const json& record, const char* k
         auto group = GroupOf(entry["PlacementType"]);
         if (!group) {
             engine::Log::Warningf("[IAds] settings \"{}\": unknown PlacementType {} in \"{}\"; entry ignored",
-                                  recordName, entry["PlacementType"].dump(), key);
+                                  recordName, engine::JsonExcerpt(entry["PlacementType"]), key);
             continue;
         }
         Configurations c;
@@ -52,7 +53,7 @@ std::vector<Configurations> ReadConfigurations(const json& record, const char* k
                 if (!p.is_object() || !p.contains("BlockType") || !p["BlockType"].is_string() ||
                     (p.contains("Identifier") && !p["Identifier"].is_string())) {
                     engine::Log::Warningf("[IAds] settings \"{}\": malformed RemotePair {} for group \"{}\"; ignored",
-                                          recordName, p.dump(), contracts::ToString(*group));
+                                          recordName, engine::JsonExcerpt(p), contracts::ToString(*group));
                     continue;
                 }
                 c.RemotePair.push_back({p["BlockType"].get<std::string>(), p.value("Identifier", std::string{})});
@@ -76,13 +77,10 @@ std::optional<HalvaneAdsSettings> HalvaneAdsSettings::FromJson(const json& recor
     s.PlacementsIOS = ReadConfigurations(record, "PlacementsIOS", recordName);
     s.PlacementsAndroid = ReadConfigurations(record, "PlacementsAndroid", recordName);
     Read(record, "EnableLimitations", s.EnableLimitations, recordName);
-    Read(record, "TimeLimit", s.TimeLimit, recordName);
-    Read(record, "ClicksLimit", s.ClicksLimit, recordName);
+    // A day between interstitials is already "never"; a negative press limit is always met.
+    Read(record, "TimeLimit", s.TimeLimit, recordName, {0, 86400});
+    Read(record, "ClicksLimit", s.ClicksLimit, recordName, {0, 1000000});
     Read(record, "IsLoggerEnabled", s.IsLoggerEnabled, recordName);
-    if (!std::isfinite(s.TimeLimit)) {
-        engine::Log::Warningf("[IAds] settings \"{}\": TimeLimit is not a number; using 30", recordName);
-        s.TimeLimit = 30;
-    }
     return s;
 }
 

@@ -74,13 +74,21 @@ TEST(GameBootstrapperTest, WithAFailingGamingCoreEachStepStartsOnlyWhenThePrevio
     EXPECT_EQ(w.engine.device().targetFrameRate(), -1);
 
     w.cmp->onEnd();
+    // The next step starts from the engine's queue, not inside the consent SDK's callback.
+    EXPECT_EQ(w.engine.device().targetFrameRate(), -1);
+    EXPECT_TRUE(w.Take().empty());
+    w.Frames(1);
     EXPECT_EQ(w.engine.device().targetFrameRate(), 60);
     EXPECT_EQ(w.Take(), (Journal{"remote.SubscribeOnFetch", "remote.Initialize"}));
 
     w.remote->RaiseFetch();
+    EXPECT_TRUE(w.Take().empty());
+    w.Frames(1);
     EXPECT_EQ(w.Take(), (Journal{"analytics.SubscribeOnInitialize", "analytics.Initialize"}));
 
     w.analytics->RaiseInitialize();
+    EXPECT_TRUE(w.Take().empty());
+    w.Frames(1);
     EXPECT_EQ(w.Take(), (Journal{"remote.GetPlacementType", "analytics.SetUserProperty AB_remote_config=control",
                                  "analytics.Send v1_2_3", "remote.GetPlacementType",
                                  "analytics.Send AB_remote_config group=control", "remote.GetPlacementType",
@@ -121,6 +129,7 @@ TEST(GameBootstrapperTest, CompletionsArrivingAfterTheSplashSceneIsGoneAreIgnore
     ASSERT_EQ(w.engine.FindObjectOfType<game::GameBootstrapper>(), nullptr);
     w.Take();
     w.cmp->onEnd();
+    w.Frames(1);
     EXPECT_TRUE(w.Take().empty());
     EXPECT_EQ(w.engine.device().targetFrameRate(), -1);
 }
