@@ -1,6 +1,7 @@
 #pragma once
 // Builds the engine the way the command line asks and runs the chosen host.
 #include "engine/core/Engine.h"
+#include "hosts/DataFolder.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,8 +21,6 @@ struct AppOptions {
     bool demo = false;   // the engine's own demo scene instead of the game
 };
 
-// The user's data directory: $XDG_DATA_HOME/portal-riddles or ~/.local/share/portal-riddles.
-std::filesystem::path DefaultDataDir();
 // The system language from LANGUAGE / LC_ALL / LC_MESSAGES / LANG ("en" when unset).
 std::string SystemLanguage();
 

@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cfloat>
@@ -161,6 +163,11 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path dataDir) {
         CheckIntegrity();
         CheckSchema();
         _db.reset();
+    } else {
+        // Made here so that it is private from the start; SQLite gives its log files the
+        // mode of the database file.
+        const int fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
     }
     Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (sqlite3_db_readonly(_db.get(), "main") == 1) OpenFailed("the file is read-only");
