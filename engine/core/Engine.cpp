@@ -7,6 +7,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeName.h"
 #include "engine/store/MemoryPrefs.h"
 #include "engine/web/WebClient.h"
 
@@ -23,7 +24,7 @@ void Guarded(const Component& c, const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Errorf("{} of {} on \"{}\" failed: {}", what, typeid(c).name(), c.gameObject().name, e.what());
+        Log::Errorf("{} of {} on \"{}\" failed: {}", what, TypeName(typeid(c)), c.gameObject().name, e.what());
     }
 }
 }  // namespace
