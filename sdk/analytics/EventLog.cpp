@@ -1,5 +1,6 @@
 #include "sdk/analytics/EventLog.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
@@ -99,7 +100,7 @@ std::vector<nlohmann::ordered_json> EventLog::Read(const std::filesystem::path& 
     std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        auto j = nlohmann::ordered_json::parse(line, nullptr, false);
+        auto j = engine::ParseJsonGuarded<nlohmann::ordered_json>(line);
         if (!j.is_discarded()) out.push_back(std::move(j));
     }
     return out;
