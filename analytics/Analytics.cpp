@@ -41,12 +41,12 @@ Analytics::~Analytics() = default;
 void Analytics::Initialize() {
     _modules.clear();
     _moduleSubscriptions.clear();
-    _modules.push_back(std::make_unique<FirebaseAnalytics>(_engine));
+    _modules.push_back(std::make_unique<FirebaseAnalytics>(_engine, _logger.get()));
     auto flurry = std::make_unique<FlurryAnalytics>(_engine, _analyticsSettings.FlurryKey, *_logger);
     _flurry = flurry.get();
     _modules.push_back(std::move(flurry));
-    _modules.push_back(std::make_unique<AppMetricaAnalytics>(_engine, _analyticsSettings.AppmetricaKey));
-    _modules.push_back(std::make_unique<MyTrackerAnalytics>(_engine, _analyticsSettings.MyTrackerKey));
+    _modules.push_back(std::make_unique<AppMetricaAnalytics>(_engine, _analyticsSettings.AppmetricaKey, _logger.get()));
+    _modules.push_back(std::make_unique<MyTrackerAnalytics>(_engine, _analyticsSettings.MyTrackerKey, _logger.get()));
     // Each module may report ready from inside its own Initialize: it is counted before
     // the next one starts.
     for (auto& m : _modules) {
@@ -72,7 +72,7 @@ void Analytics::OnModuleInitialized() {
         if (ShouldSendSessionStart()) Send(SessionStartEvent);
     });
     Guarded(RetentionEvent, [this] {
-        TimerForSend::CheckoutTime(_engine.prefs(), _engine.clock(), [this] { Send(RetentionEvent); });
+        TimerForSend::CheckoutTime(_engine.prefs(), _engine.clock(), [this] { Send(RetentionEvent); }, _logger.get());
     });
 }
 
@@ -87,7 +87,7 @@ void Analytics::Guarded(const char* what, const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        engine::Log::Errorf("[IAnalytics] {} was not sent: {}", what, e.what());
+        _logger->Log(engine::LogLevel::Error, fmt::format("{} was not sent: {}", what, e.what()));
     }
 }
 
@@ -118,9 +118,10 @@ void Analytics::SendEvent(const std::string& s, contracts::ParamMap parameters, 
 
     if (s == FirstOpenEvent) {
         try {
-            TimerForSend::SetTime(_engine.prefs(), _engine.clock().UtcNowPoint() + std::chrono::hours(24));
+            TimerForSend::SetTime(_engine.prefs(), _engine.clock().UtcNowPoint() + std::chrono::hours(24),
+                                  _logger.get());
         } catch (const engine::StoreError& e) {
-            engine::Log::Errorf("[IAnalytics] the retention timer could not be stored: {}", e.what());
+            _logger->Log(engine::LogLevel::Error, fmt::format("the retention timer could not be stored: {}", e.what()));
         }
     }
     _logger->Log(s, parameters);
@@ -175,8 +176,9 @@ void Analytics::KeepCount(const std::string& eventName, int value) {
         _unstoredCounts.erase(eventName);
     } catch (const engine::StoreError& e) {
         if (_unstoredCounts.insert_or_assign(eventName, value).second)
-            engine::Log::Errorf("[IAnalytics] the count of \"{}\" could not be stored; counting it in memory: {}",
-                                eventName, e.what());
+            _logger->Log(engine::LogLevel::Error,
+                         fmt::format("the count of \"{}\" could not be stored; counting it in memory: {}", eventName,
+                                     e.what()));
     }
 }
 
@@ -220,15 +222,16 @@ std::string Analytics::ClientId() {
     if (prefs.HasKey(AnalyticsClientIdKey)) {
         std::string stored = prefs.GetString(AnalyticsClientIdKey);
         if (IsClientId(stored)) return *(_clientId = stored);
-        engine::Log::Warningf("[IAnalytics] the stored client id is not an id; making a new one");
+        _logger->Log(engine::LogLevel::Warning, "the stored client id is not an id; making a new one");
     }
     _clientId = MakeClientId();
     try {
         prefs.SetString(AnalyticsClientIdKey, *_clientId);
-        engine::Log::Infof("[IAnalytics] new client id {}", *_clientId);
+        _logger->Log(engine::LogLevel::Info, "new client id " + *_clientId);
     } catch (const engine::StoreError& e) {
-        engine::Log::Errorf("[IAnalytics] the new client id {} could not be stored; it lasts this run only: {}",
-                            *_clientId, e.what());
+        _logger->Log(engine::LogLevel::Error,
+                     fmt::format("the new client id {} could not be stored; it lasts this run only: {}", *_clientId,
+                                 e.what()));
     }
     return *_clientId;
 }
@@ -244,7 +247,7 @@ void Analytics::SetIsFirstLaunch(bool value) {
     } catch (const engine::StoreError& e) {
         // Kept for this run, so the first-open event is not sent twice before a restart.
         _firstLaunchUnstored = !value;
-        engine::Log::Errorf("[IAnalytics] \"{}\" could not be stored: {}", FirstLaunchKey, e.what());
+        _logger->Log(engine::LogLevel::Error, fmt::format("\"{}\" could not be stored: {}", FirstLaunchKey, e.what()));
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace analytics {
 
-void SessionManagerHandler::CheckSession() {
+void SessionManagerHandler::CheckSession(bool logEnabled) {
     auto& prefs = GetEngine().prefs();
     auto now = GetEngine().clock().UtcNowPoint();
     if (prefs.HasKey(SessionTimer)) {
@@ -21,7 +21,7 @@ void SessionManagerHandler::CheckSession() {
                 _isSessionChecked = true;
                 return;
             }
-        } else {
+        } else if (logEnabled) {
             engine::Log::Warningf("[IAnalytics] stored {} \"{}\" is not a date-time; counting a new session",
                                   SessionTimer, text);
         }
@@ -30,7 +30,8 @@ void SessionManagerHandler::CheckSession() {
     try {
         prefs.SetInt(Session, sessions < INT_MAX ? sessions + 1 : sessions);
     } catch (const engine::StoreError& e) {
-        engine::Log::Errorf("[IAnalytics] the session number could not be stored: {}", e.what());
+        // The store logs the failure itself; the library adds its line under its switch.
+        if (logEnabled) engine::Log::Errorf("[IAnalytics] the session number could not be stored: {}", e.what());
     }
     _isIncremented = true;
     _isSessionChecked = true;
@@ -45,8 +46,8 @@ void SessionManagerHandler::OnApplicationQuit() { StoreLeavingTime(); }
 void SessionManagerHandler::StoreLeavingTime() {
     try {
         GetEngine().prefs().SetString(SessionTimer, StoredDateTime::FormatLocal(GetEngine().clock().UtcNowPoint()));
-    } catch (const engine::StoreError& e) {
-        engine::Log::Errorf("[IAnalytics] the session time could not be stored: {}", e.what());
+    } catch (const engine::StoreError&) {
+        // Logged by the store; a missing leaving time only counts the next start as a new session.
     }
 }
 

@@ -85,24 +85,28 @@ void GameBootstrapper::OnRemoteInitialize() {
     engine::Log::Info("[Bootstrap] remote configuration: fetched; initialising analytics");
     engine::Ref<GameBootstrapper> self(this);
     _analytics->SubscribeOnInitialize([self] {
-        if (auto* b = self.get()) b->Next("advertising", &GameBootstrapper::OnInitializeAnalytics);
+        auto* b = self.get();
+        if (!b) return;
+        // Sent from inside the callback: analytics reports its lifecycle events right after
+        // it, and the start-up events must come first. Nothing escapes into analytics.
+        engine::Log::Info("[Bootstrap] analytics: ready; sending start-up events");
+        try {
+            b->SendRemoteEvents();
+        } catch (const std::exception& e) {
+            engine::Log::Errorf("[Bootstrap] start-up events were not sent: {}", e.what());
+        }
+        b->Next("advertising", &GameBootstrapper::InitializeAds);
     });
     try {
         _analytics->Initialize();
     } catch (const std::exception& e) {
         // Adverts and the splash do not depend on analytics: the chain goes on without it.
         engine::Log::Errorf("[Bootstrap] analytics could not start: {}; going on without it", e.what());
-        Next("advertising", &GameBootstrapper::OnInitializeAnalytics);
+        Next("advertising", &GameBootstrapper::InitializeAds);
     }
 }
 
-void GameBootstrapper::OnInitializeAnalytics() {
-    engine::Log::Info("[Bootstrap] analytics: ready; sending start-up events");
-    try {
-        SendRemoteEvents();
-    } catch (const std::exception& e) {
-        engine::Log::Errorf("[Bootstrap] start-up events were not sent: {}", e.what());
-    }
+void GameBootstrapper::InitializeAds() {
     const auto placementType = _remote->GetPlacementType();
     engine::Log::Infof("[Bootstrap] advertising: initialising for group \"{}\"", contracts::ToString(placementType));
     engine::Ref<Splash> splash = _splash;

@@ -44,7 +44,7 @@ private:
     void InitializeCmp();
     void Launch();
     void OnRemoteInitialize();
-    void OnInitializeAnalytics();
+    void InitializeAds();
     void SendRemoteEvents();
 
     std::shared_ptr<contracts::IRemote> _remote;

@@ -52,17 +52,18 @@ std::string NumberProblem(const nlohmann::json& value, FieldRange range) {
 
 // Reads record[key] into `out` if it is there and converts; a field of the wrong type, or a
 // number outside `range` or outside what T holds, keeps the default and says so in one log
-// line (prefixed with `logPrefix`). Returns whether `out` was set from the record.
+// line (prefixed with `logPrefix`; none when `log` is false). Returns whether `out` was set
+// from the record.
 template <class T>
 bool ReadField(const nlohmann::json& record, const char* key, T& out, std::string_view recordName,
-               std::string_view logPrefix = "", FieldRange range = {}) {
+               std::string_view logPrefix = "", FieldRange range = {}, bool log = true) {
     if (!record.is_object()) return false;
     auto it = record.find(key);
     if (it == record.end()) return false;
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         // The library's own conversion casts 1e300 to an int without a word.
         if (std::string why = detail::NumberProblem<T>(*it, range); !why.empty()) {
-            LogIgnoredField(logPrefix, recordName, key, why.c_str());
+            if (log) LogIgnoredField(logPrefix, recordName, key, why.c_str());
             return false;
         }
         if constexpr (std::is_integral_v<T>) {
@@ -76,7 +77,7 @@ bool ReadField(const nlohmann::json& record, const char* key, T& out, std::strin
             out = it->template get<T>();
             return true;
         } catch (const std::exception& e) {
-            LogIgnoredField(logPrefix, recordName, key, e.what());
+            if (log) LogIgnoredField(logPrefix, recordName, key, e.what());
             return false;
         }
     }

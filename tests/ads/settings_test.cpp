@@ -38,7 +38,7 @@ TEST(AdsSettingsTest, HugeOrNegativeNumbersKeepTheirDefaultsWithOneWarningEach) 
     EXPECT_EQ(networks.Alternative.Seed, defaults.Seed);
     EXPECT_EQ(networks.PixelsPerDp, sdk::AdNetworkSettings{}.PixelsPerDp);
 
-    auto halvane = ads::HalvaneAdsSettings::FromJson({{"ClicksLimit", 1e300}, {"TimeLimit", -30}}, "Halvane Ads Settings");
+    auto halvane = ads::HalvaneAdsSettings::FromJson({{"ClicksLimit", 1e300}, {"TimeLimit", -30}, {"IsLoggerEnabled", true}}, "Halvane Ads Settings");
     ASSERT_TRUE(halvane);
     EXPECT_EQ(halvane->ClicksLimit, 2) << "a press limit of INT_MIN would always be met";
     EXPECT_EQ(halvane->TimeLimit, 30);
@@ -56,7 +56,7 @@ TEST(AdsSettingsTest, ADeeplyNestedValueIsReportedInAShortLine) {
     std::ofstream(dir.path() / "Region Lookup Settings.json")
         << R"({"PageAddress": "https://x.test/", "TimeoutSeconds": )" << deep << "}";
     std::ofstream(dir.path() / "Deep Ads.json")
-        << R"({"PlacementsAndroid": [{"PlacementType": )" << deep
+        << R"({"IsLoggerEnabled": true, "PlacementsAndroid": [{"PlacementType": )" << deep
         << R"(}, {"PlacementType": "control", "RemotePair": [)" << deep << "]}]}";
     engine::Resources resources({dir.path()});
     engine::LogCapture log;

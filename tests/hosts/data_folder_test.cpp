@@ -96,7 +96,8 @@ TEST(DataFolderTest, ASecondGameOnTheSameFolderIsRefusedAndChangesNothing) {
     hosts::AppOptions o;
     o.dataDir = dir;
     o.headless = true;
-    o.script = (root.path() / "no-such-script.txt").string();
+    o.script = (root.path() / "script.txt").string();
+    std::ofstream(o.script) << "quit\n";
     testing::internal::CaptureStderr();
     EXPECT_EQ(hosts::RunApp(o), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
