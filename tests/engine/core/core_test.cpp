@@ -1,6 +1,7 @@
 #include "engine/core/AssetLoader.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -513,7 +514,7 @@ TEST_F(EngineFixture, ARoutineThatThrowsAfterAnyWaitIsLoggedWithItsComponentAndO
             throw std::runtime_error("boom");
         }(kind));
         Frames(4);
-        const std::string line = std::string("routine of ") + typeid(Host).name() + " on \"thrower\" failed: boom";
+        const std::string line = "routine of " + engine::TypeName(typeid(Host)) + " on \"thrower\" failed: boom";
         EXPECT_EQ(log.Count(line), 1u) << waits[kind];
         EXPECT_EQ(engine.LiveRoutineCount(), 0u) << waits[kind];
         engine.Destroy(obj);
