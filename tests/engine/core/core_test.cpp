@@ -505,3 +505,55 @@ TEST(EventTest, ARaiseGoesOverTheHandlersOfItsStart) {
     ev.Raise(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "c2", "late2"})) << "added during the last raise, called now";
 }
+
+TEST_F(EngineFixture, UnknownScenesAreRefusedWithALogLineAndALoadReportsItsEnd) {
+    LogCapture log;
+    engine.LoadSceneNow("Nowhere");
+    EXPECT_EQ(engine.LoadSceneAsync("Elsewhere"), nullptr);
+    EXPECT_TRUE(log.Contains("scene \"Nowhere\" is not registered"));
+    EXPECT_TRUE(log.Contains("scene \"Elsewhere\" is not registered"));
+    engine.RegisterScene("Here", [](Engine&) {});
+    auto op = engine.LoadSceneAsync("Here");
+    ASSERT_TRUE(op);
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.0f);
+}
+
+TEST_F(EngineFixture, ACallbackThrowingANonStandardValueIsLoggedAndTheFrameGoesOn) {
+    struct Odd : Component {
+        void Update() override { throw 42; }
+    };
+    LogCapture log;
+    engine.CreateObject("odd").AddComponent<Odd>();
+    auto& after = engine.CreateObject("after");
+    after.AddComponent<Recorder>(&j);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(std::string("Update of ") + typeid(Odd).name() + " on \"odd\" failed"));
+    EXPECT_NE(std::find(j.begin(), j.end(), "LateUpdate"), j.end());
+}
+
+TEST_F(EngineFixture, ChildrenAreFoundByNameAndReparentingMovesThemAndTheirActivity) {
+    auto& root = engine.CreateObject("root");
+    auto& a = engine.CreateObject("a", &root);
+    auto& b = engine.CreateObject("b", &root);
+    EXPECT_EQ(root.Child("b"), &b);
+    EXPECT_EQ(root.Child("c"), nullptr);
+    EXPECT_EQ(root.FindChild("b"), &b);
+
+    auto& shelf = engine.CreateObject("shelf");
+    shelf.SetActive(false);
+    b.AddComponent<Recorder>(&j);
+    j.clear();
+    b.SetParent(&shelf);
+    EXPECT_EQ(b.parent(), &shelf);
+    EXPECT_EQ(root.Child("b"), nullptr);
+    EXPECT_EQ(shelf.Child("b"), &b);
+    EXPECT_EQ(j, (std::vector<std::string>{"OnDisable"})) << "moved under an inactive parent";
+    b.SetParent(nullptr);
+    EXPECT_EQ(b.parent(), nullptr);
+    EXPECT_EQ(j, (std::vector<std::string>{"OnDisable", "OnEnable"}));
+    EXPECT_EQ(engine.Find("b"), &b);
+    a.SetParent(&a);
+    EXPECT_EQ(a.parent(), &root) << "a cycle is refused";
+}
