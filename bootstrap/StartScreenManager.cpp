@@ -13,7 +13,9 @@ namespace game {
 
 const std::string StartScreenManager::SoundSaveKey = "Sound_SaveKey";
 
-void StartScreenManager::Construct(std::shared_ptr<contracts::ICmpManager> cmpManager) {
+void StartScreenManager::Construct(std::shared_ptr<entry_gift::IEntryGiftLogic> entryGiftLogic,
+                                   std::shared_ptr<contracts::ICmpManager> cmpManager) {
+    _entryGiftLogic = std::move(entryGiftLogic);
     _cmpManager = std::move(cmpManager);
 }
 
@@ -28,14 +30,20 @@ engine::Routine StartScreenManager::StartAsync() {
     _soundManager = engine.FindObjectOfType<SoundManager>();
     ShowSound(engine.prefs().GetInt(SoundSaveKey, 1) != 0);
 
-    // SEAM: the entry gift. Until its logic exists the stand-by gift offers nothing;
-    // its Prepare() is awaited here and Enter(onExit) follows when no consent form is
-    // available, with an exit that only logs "Exit _entryGiftLogic".
-    const bool formAvailable = _cmpManager && _cmpManager->IsFormAvailable();
-    if (formAvailable)
-        engine::Log::Info("[StartScreen] a consent form is available; the entry gift is not offered here");
-    else
-        engine::Log::Info("[StartScreen] entry gift: the stand-by gift offers nothing");
+    if (!_entryGiftLogic) co_return;
+    auto prepare = _entryGiftLogic->Prepare();
+    try {
+        co_await prepare;
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("[StartScreen] the entry gift could not be prepared: {}", e.what());
+        co_return;
+    } catch (...) {
+        engine::Log::Error("[StartScreen] the entry gift could not be prepared");
+        co_return;
+    }
+    // With a consent form to offer, the gift waits for another start.
+    if (_cmpManager && _cmpManager->IsFormAvailable()) co_return;
+    _entryGiftLogic->Enter([] { engine::Log::Info("Exit _entryGiftLogic"); });
     co_return;
 }
 

@@ -3,6 +3,7 @@
 // more-games buttons, the entry gift behind the consent test, and the back key quitting
 // the app. Main thread only.
 #include "contracts/IRemote.h"
+#include "entry_gift/IEntryGiftLogic.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 
@@ -27,7 +28,8 @@ public:
     std::string SoundOnSprt, SoundOffSprt;  // the sound button's faces
     engine::Ref<engine::Image> Sound;       // the sound button's picture
 
-    void Construct(std::shared_ptr<contracts::ICmpManager> cmpManager);
+    void Construct(std::shared_ptr<entry_gift::IEntryGiftLogic> entryGiftLogic,
+                   std::shared_ptr<contracts::ICmpManager> cmpManager);
     // Chooses the game text language from the device.
     void Awake() override;
     // Sound switch, then the entry gift (asynchronous).
@@ -49,6 +51,7 @@ private:
     static bool QuestIs(int type);
 
     engine::Ref<SoundManager> _soundManager;
+    std::shared_ptr<entry_gift::IEntryGiftLogic> _entryGiftLogic;
     std::shared_ptr<contracts::ICmpManager> _cmpManager;
 };
 

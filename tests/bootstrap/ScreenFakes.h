@@ -4,6 +4,11 @@
 #include "support/game/quest_world.h"
 
 #include "contracts/IAdsService.h"
+#include "entry_gift/IEntryGiftLogic.h"
+#include "quests/TaskManager.h"
+#include "quests/TaskType.h"
+
+#include "engine/core/Task.h"
 
 #include <memory>
 #include <string>
@@ -75,5 +80,39 @@ public:
     std::shared_ptr<contracts::IRewarded> GetRewarded() override { return rewarded; }
     std::shared_ptr<contracts::IInterstitialBase> GetCurrentInterstitial() override { return interstitial; }
 };
+
+class FakeCmp : public contracts::ICmpManager {
+public:
+    bool formAvailable = false;
+    void Request(std::function<void()> onEnd) override {
+        if (onEnd) onEnd();
+    }
+    void ResetConsent() override {}
+    bool IsFormAvailable() override { return formAvailable; }
+};
+
+// A gift whose preparation the test completes or fails.
+class FakeGift : public entry_gift::IEntryGiftLogic {
+public:
+    engine::TaskCompletionSource<void> prepared;
+    int prepares = 0, enters = 0;
+    engine::Task<void> Prepare() override {
+        ++prepares;
+        return prepared.GetTask();
+    }
+    void Enter(std::function<void()> onExit) override {
+        ++enters;
+        if (onExit) onExit();
+    }
+};
+
+// Marks every quest before `type` in the fixed order as solved, so that a fresh quest
+// manager makes `type` current.
+inline void MakeCurrent(engine::IPrefs& prefs, game::TaskType type) {
+    for (auto t : game::kFixedTaskOrder) {
+        if (t == type) return;
+        prefs.SetInt(game::TaskManager::IsDoneSaveKeyPrefix + std::to_string(static_cast<int>(t)), 1);
+    }
+}
 
 }  // namespace gametest
