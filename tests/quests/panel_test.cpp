@@ -1,0 +1,342 @@
+#include "bootstrap/ScreenFakes.h"
+
+#include "bootstrap/Ads.h"
+#include "quests/TaskButtonSwitcher.h"
+#include "quests/TaskUI.h"
+#include "quests/TasklessWindow.h"
+#include "quests/Tutorial.h"
+#include "quests/Tutorial2.h"
+#include "texts/Localizator.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/SqlitePrefs.h"
+#include "engine/ui/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace gametest;
+using game::TaskType;
+
+namespace {
+
+// A scene with the quest panel wired as the game's scenes wire it, on a store that can be
+// handed from one run to the next.
+struct PanelWorld {
+    std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::unique_ptr<engine::Engine> engine;
+    game::TaskUI* panel = nullptr;
+    game::Tutorial* tutorial = nullptr;
+    game::Tutorial2* tutorial2 = nullptr;
+    int tutorialEvents = 0;
+
+    explicit PanelWorld(std::unique_ptr<engine::IPrefs> prefs = nullptr, std::string scene = "Game") {
+        engine::EngineOptions o;
+        o.prefs = std::move(prefs);
+        engine = std::make_unique<engine::Engine>(std::move(o));
+        engine->container().BindInstance<contracts::IAdsService>(ads);
+        engine->container().BindInstance<contracts::IAnalytics>(analytics);
+        engine->RegisterScene(scene, [this](engine::Engine& e) { Build(e); });
+        engine->LoadSceneNow(scene);
+        Frames(1);
+    }
+    engine::GameObject& Obj(engine::GameObject& parent, const char* name, bool active = true) {
+        auto& o = engine->CreateObject(name, &parent);
+        o.SetActive(active);
+        return o;
+    }
+    void Build(engine::Engine& e) {
+        engine::Engine::BuildScope scope(e);
+        auto& canvas = e.CreateObject("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        e.CreateObject("Ads").AddComponent<game::Ads>();
+        auto& root = Obj(canvas, "TaskPanel");
+        panel = &root.AddComponent<game::TaskUI>();
+        auto& info = Obj(root, "InfoWindow", false);
+        panel->InfoWindow = info;
+        panel->DoneWindow = Obj(root, "DoneWindow", false);
+        panel->ADSAdviceWindow = panel->AdviceWindow = Obj(root, "ADSAdviceWindow", false);
+        panel->ADSSkipWindow = panel->SkipWindow = Obj(root, "ADSSkipWindow", false);
+        panel->TaskDescription = Obj(info, "Description").AddComponent<engine::Text>();
+        panel->Advice = Obj(info, "Advice").AddComponent<engine::Text>();
+        panel->TaskCounter = Obj(info, "Counter").AddComponent<engine::Text>();
+        panel->TaskCounter->text = "3/35";
+        panel->ProcentComplete = Obj(root, "Procent").AddComponent<engine::Text>();
+        panel->OK_btn = Obj(info, "OK");
+        auto& advice = Obj(info, "AdviceBtn");
+        advice.AddComponent<engine::Button>();
+        panel->Advice_btn = advice;
+        panel->Next_btn = Obj(info, "Next");
+        panel->Skip_btn = Obj(info, "SkipBtn");
+        auto& animator = info.AddComponent<engine::Animator>();
+        animator.AddState(panel->AdviceAnimatorStateName, 0.5f);
+        animator.AddState(panel->AdviceAnimatorClosedStateName, 0.01f);
+        panel->AdviceAnimator = animator;
+
+        auto& steps = Obj(canvas, "Tutorial");
+        tutorial = &steps.AddComponent<game::Tutorial>();
+        for (const char* n : {"Step0", "Step1", "Step2", "Last"}) tutorial->StepsObj.push_back(Obj(steps, n, false));
+        tutorial->Event.AddListener("count", [this] { ++tutorialEvents; });
+        auto& windows = Obj(canvas, "Tutorial2");
+        tutorial2 = &windows.AddComponent<game::Tutorial2>();
+        for (const char* n : {"Shake", "Eight", "Red"}) tutorial2->TutorialWindows.push_back(Obj(windows, n, false));
+
+        auto& tm = e.CreateObject("TaskManager").AddComponent<game::TaskManager>();
+        tm.textLookup = [](const std::string& key) { return "text:" + key; };
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
+    }
+    game::TaskManager& Manager() { return *game::TaskManager::instance; }
+    bool On(const engine::Ref<engine::GameObject>& o) const { return o && o->activeSelf(); }
+    // The info window's buttons that show, in the order OK, hint, skip, next.
+    std::vector<bool> Buttons() const {
+        return {On(panel->OK_btn), On(panel->Advice_btn), On(panel->Skip_btn), On(panel->Next_btn)};
+    }
+};
+
+}  // namespace
+
+TEST(TaskUITest, ThePercentageFollowsTheFloatStepsAndItsClamps) {
+    const std::pair<int, int> cases[] = {{4, 99}, {20, 83}, {38, 40}, {0, 100}, {48, 5}, {49, 2}, {50, 2}, {100, 2}};
+    for (auto [n, p] : cases) EXPECT_EQ(game::TaskUI::ProcentFor(n), p) << "n = " << n;
+}
+
+TEST(TaskUITest, TheDoneWindowOfTheFirstQuestReads99AndHidesTheOtherWindows) {
+    PanelWorld w;
+    w.panel->OpenInfoWindow();
+    w.panel->OnClick_Advice();
+    ASSERT_EQ(w.Manager().GetCurrentTaskNumber(), 4);
+    w.panel->OpenDoneWindow();
+    EXPECT_EQ(w.panel->ProcentComplete->text, "You are one of 99% players who completed this quest");
+    EXPECT_TRUE(w.On(w.panel->DoneWindow));
+    EXPECT_FALSE(w.On(w.panel->InfoWindow));
+    EXPECT_FALSE(w.On(w.panel->ADSAdviceWindow));
+    w.panel->OpenInfoWindow();
+    EXPECT_FALSE(w.On(w.panel->InfoWindow)) << "the done window has priority";
+}
+
+TEST(TaskUITest, CreationEmptiesTheCounterAndPublishesTheNextButton) {
+    PanelWorld w;
+    EXPECT_EQ(w.panel->TaskCounter->text, "");
+    EXPECT_EQ(game::TaskUI::Next_btn_Fix, w.panel->Next_btn);
+    EXPECT_EQ(w.panel->TaskDescription->text, "text:DescriptionClick_Elephant") << "filled by the manager";
+}
+
+TEST(TaskUITest, HintThenSkipThenNextArePaidOnlyWhenTheAdvertRewards) {
+    PanelWorld w;
+    game::TaskManager::instance->Next();  // past the elephant, whose hint button is off
+    const auto first = w.Manager().GetCurrentTaskType();
+    w.panel->OpenInfoWindow();
+    EXPECT_EQ(w.Buttons(), (std::vector<bool>{true, true, false, false}));
+
+    w.panel->OnClick_Advice();
+    EXPECT_TRUE(w.On(w.panel->ADSAdviceWindow));
+    w.panel->onClick_ShowADS(1);
+    ASSERT_EQ(w.ads->rewarded->calls.size(), 1u);
+    EXPECT_EQ(w.ads->rewarded->calls[0].task, "Advice");
+    EXPECT_EQ(w.Buttons(), (std::vector<bool>{true, true, false, false})) << "nothing before the reward";
+    EXPECT_FALSE(w.Manager().GetAdviceIsOpen());
+    w.ads->rewarded->Earn();
+    EXPECT_EQ(w.Buttons(), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(w.panel->AdviceAnimator->currentState(), "TaskInfoAnimationOpenAdvice");
+    EXPECT_TRUE(w.Manager().GetAdviceIsOpen());
+
+    w.panel->OnClick_Skip();
+    w.panel->onClick_ShowADS(2);
+    EXPECT_EQ(w.ads->rewarded->calls.back().task, "Skip");
+    w.ads->rewarded->Earn();
+    EXPECT_EQ(w.Buttons(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(w.panel->Advice->text, "text:Answer" + game::TaskTypeName(first));
+    EXPECT_TRUE(w.panel->NextBtnFixShowing() || !w.On(w.panel->InfoWindow));
+
+    w.panel->OnClick_NextSkip();
+    EXPECT_NE(w.Manager().GetCurrentTaskType(), first);
+    EXPECT_EQ(w.Manager().Tasks().back()->taskType(), first) << "skipped to the back";
+    EXPECT_TRUE(w.On(w.panel->InfoWindow));
+    EXPECT_EQ(w.Buttons(), (std::vector<bool>{true, true, false, false})) << "a fresh quest, no hint bought";
+    EXPECT_EQ(w.panel->Advice->text, "text:Advice" + game::TaskTypeName(w.Manager().GetCurrentTaskType()));
+}
+
+TEST(TaskUITest, AHintPaidInAnEarlierRunIsShownAgainWithoutAnAdvert) {
+    TempDir dir;
+    {
+        PanelWorld w(std::make_unique<engine::SqlitePrefs>(dir.path()));
+        w.Manager().Next();
+        w.panel->OpenInfoWindow();
+        w.panel->onClick_ShowADS(1);
+        w.ads->rewarded->Earn();
+    }
+    PanelWorld w(std::make_unique<engine::SqlitePrefs>(dir.path()));
+    w.Manager().Next();
+    w.panel->OpenInfoWindow();
+    EXPECT_TRUE(w.ads->rewarded->calls.empty());
+    EXPECT_EQ(w.Buttons(), (std::vector<bool>{true, false, true, false})) << "hint shown, skip reachable";
+    EXPECT_EQ(w.panel->AdviceAnimator->currentState(), "TaskInfoAnimationOpenAdvice");
+}
+
+TEST(TaskUITest, ReopeningTheInfoWindowCoversAHintThatWasNotBought) {
+    PanelWorld w;
+    w.Manager().Next();
+    w.panel->OpenInfoWindow();
+    EXPECT_EQ(w.panel->AdviceAnimator->currentState(), "TaskInfoAnimationClosed");
+}
+
+TEST(TaskUITest, TheHintButtonIsOffOnlyDuringTheQuestsThatMustNotOfferOne) {
+    const std::pair<TaskType, bool> cases[] = {
+        {TaskType::Click_Elephant, false},       {TaskType::Trigger_Tutor, false}, {TaskType::Click_RedPortalTutor, false},
+        {TaskType::Click_Unicorn, true},         {TaskType::Click_Money, true}};
+    for (auto [type, interactable] : cases) {
+        SCOPED_TRACE(game::TaskTypeName(type));
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        MakeCurrent(*prefs, type);
+        PanelWorld w(std::move(prefs));
+        ASSERT_EQ(w.Manager().GetCurrentTaskType(), type);
+        w.Frames(1);
+        EXPECT_EQ(w.panel->Advice_BTN->interactable, interactable);
+    }
+    // Shake_Tutor is never listed in the fixed order, so no store makes it current here.
+}
+
+TEST(TaskUITest, DoneThenNextOpensTheNextQuestsInfoAndTheTutorialQuestsWindows) {
+    PanelWorld w;
+    auto& tm = w.Manager();
+    tm.Progress(0, TaskType::Click_Elephant);
+    ASSERT_TRUE(tm.TaskIsDone());
+    w.panel->OpenDoneWindow();
+    w.panel->DoneWindow->SetActive(false);  // the done control closes its window first
+    w.panel->OnClick_Done_Next();
+    ASSERT_EQ(tm.GetCurrentTaskType(), TaskType::Trigger_Tutor);
+    EXPECT_TRUE(w.On(w.panel->InfoWindow));
+    w.panel->InfoWindow->SetActive(false);
+    w.Frames(7);
+    EXPECT_TRUE(w.On(w.panel->InfoWindow)) << "a tutorial quest's info opens again 0.1 s later";
+
+    w.engine->prefs().SetInt(game::Tutorial::TutorialKey, 1);
+    w.panel->OnClick_CloseTutorWindow();
+    EXPECT_TRUE(w.On(w.tutorial2->TutorialWindows[1]));
+    EXPECT_EQ(w.engine->prefs().GetInt(game::Tutorial2::Part1DoneKey, 0), 0);
+}
+
+TEST(TaskUITest, ConfirmingTheInfoWindowDuringTheFirstRunShowsTutorialStepTwo) {
+    PanelWorld w;
+    EXPECT_TRUE(w.On(w.tutorial->StepsObj[0])) << "the tutorial starts at step 0";
+    w.panel->OnClick_CloseTutorWindow();
+    EXPECT_FALSE(w.On(w.tutorial->StepsObj[0]));
+    EXPECT_TRUE(w.On(w.tutorial->StepsObj[2]));
+    EXPECT_EQ(w.tutorialEvents, 1);
+}
+
+TEST(TutorialTest, StepsShowUntilDoneAndTheLastStepShowsOnce) {
+    PanelWorld w;
+    auto& t = *w.tutorial;
+    t.OnClick_Step(1);
+    EXPECT_EQ((std::vector<bool>{w.On(t.StepsObj[0]), w.On(t.StepsObj[1]), w.On(t.StepsObj[2])}),
+              (std::vector<bool>{false, true, false}));
+    t.OnClick_Step(7);  // no such step: all hidden, nothing breaks
+    EXPECT_FALSE(w.On(t.StepsObj[1]));
+
+    t.LastStep();
+    EXPECT_TRUE(w.On(t.StepsObj[3]));
+    EXPECT_EQ(w.engine->prefs().GetInt(game::Tutorial::LastStepKey, 0), 1);
+    t.OnClick_Done();
+    EXPECT_EQ(w.engine->prefs().GetInt(game::Tutorial::TutorialKey, 0), 1);
+    EXPECT_FALSE(w.On(t.StepsObj[3]));
+    t.LastStep();
+    EXPECT_FALSE(w.On(t.StepsObj[3])) << "once per installation";
+
+    t.OnClick_Step(2);
+    EXPECT_FALSE(w.On(t.StepsObj[2])) << "finished: no step shows";
+    EXPECT_EQ(w.tutorialEvents, 1) << "but step 2 still runs its event";
+}
+
+TEST(Tutorial2Test, OpeningTheLastWindowEndsTheTutorialQuestWindows) {
+    PanelWorld w;
+    auto& t = *w.tutorial2;
+    auto on = [&](int i) { return w.On(t.TutorialWindows[static_cast<size_t>(i)]); };
+    t.OpenTutorWindow_Part1(1);
+    EXPECT_TRUE(on(1));
+    EXPECT_EQ(w.engine->prefs().GetInt(game::Tutorial2::Part1DoneKey, 0), 0);
+    t.OpenTutorWindow_Part1(2);
+    EXPECT_FALSE(on(1));
+    EXPECT_TRUE(on(2));
+    EXPECT_EQ(w.engine->prefs().GetInt(game::Tutorial2::Part1DoneKey, 0), 1);
+    t.CloseTutorWindow_Part1(2);
+    EXPECT_TRUE(on(2)) << "no window closes once done";
+    t.OpenTutorWindow_Part1(0);
+    EXPECT_FALSE(on(0)) << "nor opens";
+    t.CloseAllTutorWindow();
+    EXPECT_FALSE(on(2));
+}
+
+TEST(TasklessWindowTest, ShowsOnceWhenNoQuestIsLeft) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        if (run == 1) prefs->SetInt("TasklessWindow", 1);
+        PanelWorld w(std::move(prefs));
+        auto& holder = w.engine->CreateObject("Taskless");
+        auto& taskless = holder.AddComponent<game::TasklessWindow>();
+        auto& window = w.engine->CreateObject("Window", &holder);
+        window.SetActive(false);
+        taskless.Window = window;
+        w.Frames(30);
+        EXPECT_FALSE(window.activeSelf()) << "quests remain";
+        while (!w.Manager().TaskIsNull()) w.Manager().Next();
+        w.Frames(30);
+        EXPECT_EQ(window.activeSelf(), run == 0);
+        EXPECT_EQ(w.engine->prefs().GetInt("TasklessWindow", 0), 1);
+    }
+}
+
+TEST(TaskButtonSwitcherTest, StaysUnavailableOnTheStartScreenDuringTheFirstRunTutorial) {
+    struct Case {
+        const char* scene;
+        bool tutorialDone;
+        bool available;
+    };
+    for (Case c : {Case{"StartScreen", false, false}, Case{"StartScreen", true, true}, Case{"Game", false, true}}) {
+        SCOPED_TRACE(std::string(c.scene) + (c.tutorialDone ? ", tutorial done" : ", first run"));
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        if (c.tutorialDone) prefs->SetInt(game::Tutorial::TutorialKey, 1);
+        PanelWorld w(std::move(prefs), c.scene);
+        std::optional<engine::Engine::BuildScope> scope(std::in_place, *w.engine);  // wired before it wakes
+        auto& obj = w.engine->CreateObject("QuestButton");
+        auto& button = obj.AddComponent<engine::Button>();
+        auto& img = w.engine->CreateObject("Img", &obj);
+        auto& switcher = obj.AddComponent<game::TaskButtonSwitcher>();
+        switcher.TaskButton = button;
+        switcher.BtnImg = img;
+        scope.reset();
+        w.Frames(1);
+        EXPECT_FALSE(button.interactable) << "unavailable until Init";
+        w.Frames(30);
+        EXPECT_EQ(button.interactable, c.available);
+        EXPECT_EQ(img.activeSelf(), c.available);
+    }
+}
+
+TEST(TaskButtonSwitcherTest, TheAttentionAnimationStartsAfter150CyclesAndStopsWhenPressed) {
+    PanelWorld w;
+    auto& obj = w.engine->CreateObject("QuestButton");
+    auto& attention = w.engine->CreateObject("Attention", &obj);
+    attention.SetActive(false);
+    auto& switcher = obj.AddComponent<game::TaskButtonSwitcher>();
+    switcher.Attention = attention;
+    int frames = 0;
+    while (!attention.activeSelf() && frames < 60 * 60) {
+        w.Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(attention.activeSelf());
+    // Each cycle is one frame and then 0.1 s (7 frames at 60 Hz, as frames land past it).
+    const double seconds = frames * kFrame;
+    EXPECT_GT(seconds, 15.0);
+    EXPECT_LT(seconds, 150 * (kFrame + 0.1 + kFrame) + 0.5);
+    EXPECT_FLOAT_EQ(switcher.timer, 15.000021f) << "150 additions of 0.1";
+    switcher.OnClick_ResetTimer();
+    EXPECT_FALSE(attention.activeSelf());
+    EXPECT_EQ(switcher.timer, 0);
+}
