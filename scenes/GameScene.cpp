@@ -5,6 +5,7 @@
 #include "portal/SoundManager.h"
 #include "scenes/Look.h"
 #include "scenes/SplashView.h"
+#include "scenes/TaskPanelView.h"
 #include "texts/Localizator.h"
 
 #include "engine/core/Log.h"
@@ -45,6 +46,9 @@ void BuildGame(engine::Engine& e) {
                       else
                           engine.LoadSceneAsync("StartScreen");
                   });
+    AddQuestButton(canvas, 860, 1560);
+    AddTasklessWindow(canvas);
+    AddTutorials(e);
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "scenes/Look.h"
 #include "scenes/SplashView.h"
 #include "scenes/StartScreenView.h"
+#include "scenes/TaskPanelView.h"
 #include "texts/Localizator.h"
 
 #include "engine/core/Device.h"
@@ -39,7 +40,14 @@ void BuildSplash(engine::Engine& engine) {
     auto& bootstrapper = bootstrapObject.AddComponent<game::GameBootstrapper>();
     bootstrapper._splash = splash;
 
-    engine.CreateObject("TaskManager").AddComponent<game::TaskManager>();
+    auto& tm = engine.CreateObject("TaskManager").AddComponent<game::TaskManager>();
+    // Every screen with a canvas gets the quest panel, but the start-up ones.
+    tm.panelTemplate = [](engine::GameObject& canvas) -> game::ITaskPanel* {
+        const auto& scene = canvas.GetEngine().activeScene();
+        if (scene == "Splash" || scene == "Policy") return nullptr;
+        return BuildTaskPanel(canvas);
+    };
+    tm.RateWindow = [](engine::GameObject& canvas) { BuildRateWindow(canvas); };
 }
 
 }  // namespace
