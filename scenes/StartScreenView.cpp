@@ -92,8 +92,9 @@ void BuildStartScreen(engine::Engine& e) {
                            game::Localizator::GetTextValue("MoreGames"), 54, "OnClick_MoreGames",
                            [m] { m->OnClick_MoreGames(); });
     TapReports(more.gameObject(), Detector(more.gameObject(), game::TaskType::Click_MoreGames));
-    AddIconButton(canvas, "RateIOSButton", {60, 70, 170, 170}, palette::Orange, "\xE2\xAD\x90",  // star
-                  "OnClick_RateIOS", [m] { m->OnClick_RateIOS(); });
+    auto& rateIOS = AddIconButton(canvas, "RateIOSButton", {60, 70, 170, 170}, palette::Orange, "\xE2\xAD\x90",  // star
+                                  "OnClick_RateIOS", [m] { m->OnClick_RateIOS(); });
+    TapReports(rateIOS.gameObject(), Detector(rateIOS.gameObject(), game::TaskType::Click_RateGames));
 
     auto& sound = AddButton(canvas, "SoundButton", {850, 70, 170, 170}, palette::Blue, "", 10, "OnClick_Sound",
                             [m] { m->OnClick_Sound(); });
