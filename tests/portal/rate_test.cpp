@@ -3,6 +3,7 @@
 #include "portal/Rate.h"
 #include "portal/SoundManager.h"
 
+#include "engine/core/Audio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -28,6 +29,7 @@ struct RateWorld {
 
     explicit RateWorld(std::optional<TaskType> current = std::nullopt) {
         engine->container().BindInstance<contracts::IAnalytics>(analytics);
+        engine->audio().AddClip(std::make_shared<engine::AudioClip>(engine::AudioClip{"click", 100, {0.5f}}));
         engine->resources().Put(game::StoreSettings::RecordName, {{"StorePage", kStore}});
         if (current) MakeCurrent(engine->prefs(), *current);
         engine->RegisterScene("StartScreen", [this](engine::Engine& e) {
@@ -143,7 +145,9 @@ TEST(RateTest, DuringTheFiveStarQuestAHighRatingClosesTheWindowAndStoresNothing)
 TEST(RateTest, ClosingTheFeedbackPageWithoutSendingLeavesThePlayerUnrated) {
     RateWorld w;
     w.rate->OnClick_Star(1);
+    const auto clicks = w.engine->audio().played().size();
     w.rate->OnClick_Destroy();
+    EXPECT_EQ(w.engine->audio().played().size(), clicks + 1) << "the close button clicks";
     w.Frames(1);
     EXPECT_FALSE(w.root);
     EXPECT_EQ(w.Rated(), 0);

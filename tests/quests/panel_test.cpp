@@ -66,6 +66,7 @@ TEST(TaskUITest, HintThenSkipThenNextArePaidOnlyWhenTheAdvertRewards) {
     EXPECT_TRUE(w.Manager().GetAdviceIsOpen());
 
     w.panel->OnClick_Skip();
+    EXPECT_TRUE(w.On(w.panel->ADSSkipWindow));
     w.panel->onClick_ShowADS(2);
     EXPECT_EQ(w.ads->rewarded->calls.back().task, "Skip");
     w.ads->rewarded->Earn();
@@ -192,6 +193,18 @@ TEST(Tutorial2Test, OpeningTheLastWindowEndsTheTutorialQuestWindows) {
     EXPECT_FALSE(on(2));
 }
 
+TEST(Tutorial2Test, AWindowIndexOutsideTheListChangesNothing) {
+    PanelWorld w;
+    auto& t = *w.tutorial2;
+    t.OpenTutorWindow_Part1(0);
+    for (int bad : {-1, 3, 7}) {
+        t.OpenTutorWindow_Part1(bad);
+        t.CloseTutorWindow_Part1(bad);
+    }
+    EXPECT_FALSE(w.On(t.TutorialWindows[0])) << "opening hides the others first";
+    EXPECT_EQ(w.engine->prefs().GetInt(game::Tutorial2::Part1DoneKey, 0), 0);
+}
+
 TEST(TasklessWindowTest, ShowsOnceWhenNoQuestIsLeft) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -209,6 +222,13 @@ TEST(TasklessWindowTest, ShowsOnceWhenNoQuestIsLeft) {
         w.Frames(30);
         EXPECT_EQ(window.activeSelf(), run == 0);
         EXPECT_EQ(w.engine->prefs().GetInt("TasklessWindow", 0), 1);
+        int rateWindows = 0;
+        taskless.RateWindow = [&](engine::GameObject& parent) {
+            EXPECT_EQ(&parent, w.engine->Find("Canvas"));
+            ++rateWindows;
+        };
+        taskless.OnClick_RteWindow();
+        EXPECT_EQ(rateWindows, 1);
     }
 }
 
