@@ -1,7 +1,6 @@
 #include "scenes/Look.h"
 
 #include "bootstrap/Ads.h"
-#include "bootstrap/StartScreenManager.h"
 #include "portal/Music.h"
 #include "portal/SoundManager.h"
 
@@ -167,11 +166,6 @@ engine::Text& AddText(engine::GameObject& parent, const std::string& name, const
     t.bestFit = true;
     t.minFontSize = size * 0.6f;
     return t;
-}
-
-void ApplyStoredVolume(engine::Engine& engine) {
-    const bool on = engine.prefs().GetInt(game::StartScreenManager::SoundSaveKey, 1) != 0;
-    engine.audio().SetVolume(on ? 1.0f : 0.0f);
 }
 
 void AddSceneServices(engine::Engine& engine) {

@@ -25,8 +25,6 @@ void BuildPolicy(engine::Engine& engine) {
 // quest manager, which stay for the rest of the run.
 void BuildSplash(engine::Engine& engine) {
     game::Localizator::activeLanguage = game::Localizator::LanguageForDevice(engine.device().language());
-    // The music starts here, so the stored sound switch must hold from the first frame.
-    ApplyStoredVolume(engine);
     auto& canvas = BuildSplashView(engine);
     AddSceneServices(engine);
     auto& splashObject = engine.CreateObject("Splash");

@@ -1,6 +1,7 @@
 #include "bootstrap/ScreenFakes.h"
 
 #include "bootstrap/Ads.h"
+#include "bootstrap/LoadIcon.h"
 #include "bootstrap/LoadSceneAsinc.h"
 
 #include "engine/core/Engine.h"
@@ -133,4 +134,16 @@ TEST(LoadSceneAsincTest, LoadsTheSceneAndRemovesItsObjectAnUnknownSceneToo) {
     w.Frames(1);
     EXPECT_FALSE(ref);
     EXPECT_EQ(w.engine.activeScene(), "StartScreen");
+}
+
+TEST(LoadIconTest, TurnsOnceASecondForEverEachTurnFromTheSameStart) {
+    BridgeWorld w;
+    w.engine.LoadSceneNow("StartScreen");
+    auto& icon = w.engine.CreateObject("LoadIcon");
+    icon.AddComponent<game::LoadIcon>();
+    w.Frames(31);
+    const float half = icon.transform.localRotation;
+    EXPECT_LT(half, -1) << "turning clockwise";
+    w.Frames(60 * 5);
+    EXPECT_NEAR(icon.transform.localRotation, half, 1.0f) << "five turns later, at the same point of a turn";
 }

@@ -5,6 +5,7 @@
 #include "sdk/ads/PrimaryAdNetwork.h"
 #include "texts/Localizator.h"
 
+#include "engine/core/Audio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -163,4 +164,14 @@ TEST(SplashTest, WithoutAnInterstitialBlockTheStartScreenStillFollows) {
     w.Frames(60 * 6);
     EXPECT_EQ(w.engine->activeScene(), "StartScreen");
     EXPECT_EQ(w.screen->GetCurrentScreen(), "startscreen");
+}
+
+TEST(SplashTest, AStoredSoundSwitchHoldsFromTheSplashOn) {
+    for (int stored : {0, 1}) {
+        SplashWorld w;
+        w.engine->prefs().SetInt("Sound_SaveKey", stored);
+        w.Start();
+        w.Frames(1);
+        EXPECT_EQ(w.engine->audio().volume(), static_cast<float>(stored));
+    }
 }
