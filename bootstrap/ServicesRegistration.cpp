@@ -3,14 +3,18 @@
 
 #include "ads/AdsLogger.h"
 #include "ads/AdsService.h"
+#include "ads/alternative/MainThreadQueue.h"
 #include "ads/consent/CmpManager.h"
 #include "analytics/Analytics.h"
 #include "analytics/ScreenManager.h"
 #include "analytics/SessionManager.h"
 #include "contracts/Dummies.h"
-#include "entry_gift/EntryGiftLogicDummy.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "entry_gift/AssetProvider.h"
+#include "entry_gift/EntryGiftFactory.h"
+#include "entry_gift/EntryGiftLogic.h"
+#include "remote/Remote.h"
 
 #include <functional>
 #include <memory>
@@ -30,10 +34,6 @@ struct Implementations {
     Factory<contracts::IAdsService> ads;
 };
 
-// INTERIM: the remote-configuration library is not in the build yet; until it lands,
-// IRemote gets the stand-by service on a device too, and its real class replaces that
-// line. The entry-gift contracts get their bindings in InstallBindings once the entry
-// gift exists.
 Implementations CurrentImplementations(engine::Engine& e) {
     Implementations impl;
     impl.currentScreen = [] { return std::make_shared<analytics::ScreenManager>(); };
@@ -42,7 +42,7 @@ Implementations CurrentImplementations(engine::Engine& e) {
         return std::make_shared<analytics::Analytics>(e, c.Resolve<contracts::ICurrentScreen>(),
                                                       c.Resolve<contracts::ISessionManager>());
     };
-    impl.deviceRemote = [](engine::Container&) { return std::make_shared<contracts::RemoteDummy>(); };
+    impl.deviceRemote = [&e](engine::Container&) { return std::make_shared<remote::Remote>(e); };
     impl.ads = [&e](engine::Container& c) {
         return std::make_shared<ads::AdsService>(e, c.Resolve<contracts::IAnalytics>(), c.Resolve<ads::IAdsLogger>());
     };
@@ -78,14 +78,23 @@ void ServicesRegistration::InstallBindings() {
     }
     // The real advertising service in both settings.
     _container.BindSingle<contracts::IAdsService>(impl.ads);
-    // INTERIM: the stand-by gift offers nothing until the gift logic is bound here.
-    _container.BindSingle<entry_gift::IEntryGiftLogic>(
-        [](engine::Container&) { return std::make_shared<entry_gift::EntryGiftLogicDummy>(); });
+    // The welcome gift: its logic, the window factory and the asset provider, one each.
+    _container.BindSingle<entry_gift::IAssetProvider>(
+        [this](engine::Container&) { return std::make_shared<entry_gift::AssetProvider>(_engine.assets()); });
+    _container.BindSingle<entry_gift::IEntryGiftFactory>([this](engine::Container& c) {
+        return std::make_shared<entry_gift::EntryGiftFactory>(c.Resolve<entry_gift::IAssetProvider>(), _engine);
+    });
+    _container.BindSingle<entry_gift::IEntryGiftLogic>([this](engine::Container& c) {
+        return std::make_shared<entry_gift::EntryGiftLogic>(c.Resolve<entry_gift::IEntryGiftFactory>(),
+                                                            c.Resolve<contracts::IAnalytics>(), _engine);
+    });
 
     // Built now, not on first use: the session check of this start runs when the session
     // manager is made, and analytics must see the same verdict from its first event.
     _container.Resolve<contracts::ISessionManager>();
     _container.Resolve<contracts::IAnalytics>();
+    // The alternative network's queue lives for the whole run, whichever network the region picks.
+    ads::MainThreadQueue::Initialize(_engine);
     engine::Log::Infof("[Bootstrap] services bound ({} settings)", editor ? "editor" : "device");
 }
 

@@ -3,6 +3,9 @@
 #include "bootstrap/GameBootstrapper.h"
 #include "bootstrap/Splash.h"
 #include "quests/TaskManager.h"
+#include "engine/core/Device.h"
+#include "scenes/GiftWindow.h"
+#include "scenes/PolicyView.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
 #include "scenes/SplashView.h"
@@ -10,16 +13,9 @@
 #include "scenes/TaskPanelView.h"
 #include "texts/Localizator.h"
 
-#include "engine/core/Device.h"
 
 namespace scenes {
 namespace {
-
-// The privacy window does not exist yet: the scene passes straight on to the splash.
-void BuildPolicy(engine::Engine& engine) {
-    engine.CreateObject("Policy");
-    engine.LoadSceneAsync("Splash");
-}
 
 // The first scene of the run: the start-up chain, and the ad bridge, the music and the
 // quest manager, which stay for the rest of the run.
@@ -51,7 +47,8 @@ void BuildSplash(engine::Engine& engine) {
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
-    engine.RegisterScene("Policy", BuildPolicy);
+    RegisterGiftWindow(engine);
+    engine.RegisterScene("Policy", BuildPolicyScene);
     engine.RegisterScene("Splash", BuildSplash);
     engine.RegisterScene("StartScreen", BuildStartScreen);
     engine.RegisterScene("Game", BuildGame);

@@ -19,6 +19,8 @@ Device::Device(std::string language, std::string appVersion, bool editor)
 }
 
 void Device::SetLanguage(std::string code) {
+    _locale = code;
+    std::transform(_locale.begin(), _locale.end(), _locale.begin(), [](unsigned char c) { return std::tolower(c); });
     // Accept "ru", "ru_RU.UTF-8", "ru-RU": keep the language part.
     auto cut = code.find_first_of("_-.@");
     if (cut != std::string::npos) code.resize(cut);
