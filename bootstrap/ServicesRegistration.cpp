@@ -8,6 +8,7 @@
 #include "analytics/ScreenManager.h"
 #include "analytics/SessionManager.h"
 #include "contracts/Dummies.h"
+#include "entry_gift/EntryGiftLogicDummy.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 
@@ -77,6 +78,9 @@ void ServicesRegistration::InstallBindings() {
     }
     // The real advertising service in both settings.
     _container.BindSingle<contracts::IAdsService>(impl.ads);
+    // INTERIM: the stand-by gift offers nothing until the gift logic is bound here.
+    _container.BindSingle<entry_gift::IEntryGiftLogic>(
+        [](engine::Container&) { return std::make_shared<entry_gift::EntryGiftLogicDummy>(); });
 
     // Built now, not on first use: the session check of this start runs when the session
     // manager is made, and analytics must see the same verdict from its first event.

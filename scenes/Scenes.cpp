@@ -3,9 +3,13 @@
 #include "bootstrap/GameBootstrapper.h"
 #include "bootstrap/Splash.h"
 #include "quests/TaskManager.h"
-#include "engine/core/Device.h"
+#include "scenes/GameScene.h"
+#include "scenes/Look.h"
 #include "scenes/SplashView.h"
+#include "scenes/StartScreenView.h"
 #include "texts/Localizator.h"
+
+#include "engine/core/Device.h"
 
 namespace scenes {
 namespace {
@@ -16,13 +20,20 @@ void BuildPolicy(engine::Engine& engine) {
     engine.LoadSceneAsync("Splash");
 }
 
-// The first scene of the run: the start-up chain and the quest manager, which stays
-// for the rest of the run.
+// The first scene of the run: the start-up chain, and the ad bridge, the music and the
+// quest manager, which stay for the rest of the run.
 void BuildSplash(engine::Engine& engine) {
     game::Localizator::activeLanguage = game::Localizator::LanguageForDevice(engine.device().language());
-    BuildSplashView(engine);
+    // The music starts here, so the stored sound switch must hold from the first frame.
+    ApplyStoredVolume(engine);
+    auto& canvas = BuildSplashView(engine);
+    AddSceneServices(engine);
     auto& splashObject = engine.CreateObject("Splash");
     auto& splash = splashObject.AddComponent<game::Splash>();
+    if (auto* logo = canvas.Child("Logo")) {
+        splash.Logo = logo;
+        splash.LogoGroup = logo->GetComponent<engine::CanvasGroup>();
+    }
 
     auto& bootstrapObject = engine.CreateObject("GameBootstrapper");
     auto& bootstrapper = bootstrapObject.AddComponent<game::GameBootstrapper>();
@@ -36,6 +47,8 @@ void BuildSplash(engine::Engine& engine) {
 void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Policy", BuildPolicy);
     engine.RegisterScene("Splash", BuildSplash);
+    engine.RegisterScene("StartScreen", BuildStartScreen);
+    engine.RegisterScene("Game", BuildGame);
 }
 
 }  // namespace scenes
