@@ -1,11 +1,17 @@
 #include "portal/ScreenAds.h"
 
+#include "bootstrap/Ads.h"
 #include "contracts/IAdsService.h"
 #include "engine/core/Log.h"
 
 namespace game {
 
 void ScreenShowReward(engine::Engine& engine, const std::string& placement, std::function<void()> reward) {
+    if (auto* bridge = Ads::Instance.get()) {
+        bridge->ShowReward(placement, std::move(reward));
+        return;
+    }
+    // A screen opened on its own (tests, tools) goes to the service directly.
     auto ads = engine.container().TryResolve<contracts::IAdsService>();
     auto rewarded = ads ? ads->GetRewarded() : nullptr;
     if (!rewarded) {
@@ -16,6 +22,10 @@ void ScreenShowReward(engine::Engine& engine, const std::string& placement, std:
 }
 
 void ScreenShowInterstitialAndLoadScene(engine::Engine& engine, const std::string& scene) {
+    if (auto* bridge = Ads::Instance.get()) {
+        bridge->ShowInterstitialAndLoadScene(scene);
+        return;
+    }
     auto ads = engine.container().TryResolve<contracts::IAdsService>();
     auto interstitial = ads ? ads->GetCurrentInterstitial() : nullptr;
     auto load = [&engine, scene] { engine.LoadSceneAsync(scene); };

@@ -1,6 +1,7 @@
 #pragma once
 // How the play and booster screens show rewarded videos and leave for another scene:
-// through the scene-level advert bridge.
+// through the scene-level advert bridge (straight through the advertising service when the
+// screen runs without one).
 #include "engine/core/Engine.h"
 
 #include <functional>

@@ -3,8 +3,10 @@
 #include "bootstrap/GameBootstrapper.h"
 #include "bootstrap/Splash.h"
 #include "quests/TaskManager.h"
+#include "scenes/ChooseScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
+#include "scenes/PortalScene.h"
 #include "scenes/SplashView.h"
 #include "scenes/StartScreenView.h"
 #include "texts/Localizator.h"
@@ -48,7 +50,8 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Policy", BuildPolicy);
     engine.RegisterScene("Splash", BuildSplash);
     engine.RegisterScene("StartScreen", BuildStartScreen);
-    engine.RegisterScene("Game", BuildGame);
+    engine.RegisterScene("Game", BuildPortalScene);
+    engine.RegisterScene("ChooseScreen", BuildChooseScene);
 }
 
 }  // namespace scenes
