@@ -223,7 +223,7 @@ void Game::SetBarPicture(const std::string& picture) {
 }
 
 void Game::OnClick_LeftBar(bool drag) {
-    auto* tm = TaskManager::instance.get();
+    auto* tm = TaskManager::Instance();
     if (tm && !tm->TaskIsNull() && tm->GetCurrentTaskType() == TaskType::Accelerometer_SideRight && !tm->TaskIsDone())
         return;
     if (drag) {
@@ -260,7 +260,7 @@ void Game::CloseBar() {
 }
 
 void Game::OwlTask(bool value) {
-    auto* tm = TaskManager::instance.get();
+    auto* tm = TaskManager::Instance();
     if (!tm) return;
     if (value)
         tm->Progress(0, TaskType::AccelerometerClick_Owl);

@@ -10,6 +10,7 @@
 #include "hosts/desktop/SdlHandles.h"
 #include "hosts/desktop/SdlRenderer.h"
 #include "hosts/desktop/SoundSynth.h"
+#include "hosts/headless/Recorder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -116,16 +117,21 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
     engine.SetRenderHook([&] { DrawScene(engine, renderer); });
 
     std::function<void()> onFirstPresent = options.onFirstPresent;
+    uint64_t presented = 0;
     auto present = [&] {
         if (!renderer.frameChanged()) return;
         SDL_RenderPresent(sdl.get());
+        ++presented;
         if (onFirstPresent) std::exchange(onFirstPresent, nullptr)();
     };
+    if (options.recorder) input.SetRecorder(options.recorder);
 
     Clock::time_point last = Clock::now();
     bool firstFrame = true;
-    uint64_t frames = 0;
-    for (;;) {
+    bool over = false;
+    // One turn of the loop; false once the run is over.
+    auto step = [&]() -> bool {
+        if (over) return false;
         const Clock::time_point frameStart = Clock::now();
         bool quit = false;
         SDL_Event ev;
@@ -138,21 +144,21 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
                     if (result == DesktopInput::Result::Redraw) renderer.Invalidate();
                 } while (!quit && SDL_PollEvent(&ev));
             }
-            if (quit) break;
+            if (quit) return !(over = true);
             if (input.inBackground()) {
                 DrawScene(engine, renderer);  // repaint what is shown if the window was exposed
                 present();
             }
             last = Clock::now();
-            continue;
+            return true;
         }
         while (!quit && SDL_PollEvent(&ev)) {
             const auto result = input.Handle(ev, WindowViewport(window.get()));
             if (result == DesktopInput::Result::Quit) quit = true;
             if (result == DesktopInput::Result::Redraw) renderer.Invalidate();
         }
-        if (quit) break;
-        if (input.inBackground()) continue;
+        if (quit) return !(over = true);
+        if (input.inBackground()) return true;
 
         const int fps = engine.device().targetFrameRate();
         const auto period = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
@@ -166,17 +172,24 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         input.AfterFrame();
         present();
         openAudio();
-        ++frames;
-        if (engine.quitRequested()) break;
-        if (options.maxFrames && frames >= options.maxFrames) {
+        if (engine.quitRequested()) return !(over = true);
+        if (options.maxFrames && presented >= options.maxFrames) {
             engine.Quit();
-            break;
+            return !(over = true);
         }
         // Vsync paces only frames that present; a static screen sleeps to the frame rate.
         const auto deadline = frameStart + std::chrono::duration_cast<Clock::duration>(period);
         if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
-    }
-    return 0;
+        return true;
+    };
+    int rc = 0;
+    if (options.drive)
+        rc = options.drive(step);
+    else
+        while (step()) {
+        }
+    if (options.recorder) options.recorder->End();
+    return rc;
 }
 
 }  // namespace desktop

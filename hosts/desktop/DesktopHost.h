@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace hosts {
+class Recorder;
+}
+
 namespace desktop {
 
 struct DesktopOptions {
@@ -14,11 +18,18 @@ struct DesktopOptions {
     int height = 960;
     std::string title = "Portal Riddles";
     bool vsync = true;
-    // Stop (quitting the app) after this many frames; 0: run until the window closes or
-    // the game quits. Benchmarks use it.
+    // Stop (quitting the app) after this many presented frames; 0: run until the window
+    // closes or the game quits. Benchmarks and --frames use it.
     uint64_t maxFrames = 0;
     // Called once, right after the first frame is on screen.
     std::function<void()> onFirstPresent;
+    // Runs instead of the window's own loop (a driver script in real time): `step` runs one
+    // turn of the loop (events, one frame unless in the background, present, pacing) and
+    // returns false once the window is closed, the game quits or maxFrames are presented.
+    // Run returns what drive returns.
+    std::function<int(const std::function<bool()>& step)> drive;
+    // Writes what the person does as a driver script (null: nothing is recorded).
+    hosts::Recorder* recorder = nullptr;
 };
 
 // Runs the loaded scene in a window until it is closed (engine.Quit() runs, as on a

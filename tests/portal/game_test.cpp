@@ -244,7 +244,7 @@ TEST(GameLeaveTest, BackAndBatteryLeaveBehindTheLoadingWindowThroughAnInterstiti
 
 TEST(GameLeaveTest, AScreenWithoutAQuestManagerStillPlays) {
     PortalWorld pw(nullptr, false);
-    ASSERT_EQ(game::TaskManager::instance.get(), nullptr);
+    ASSERT_EQ(game::TaskManager::Instance(), nullptr);
     auto& g = pw.Open();
     g.OnClick_LeftBar(false);
     pw.OpenUp();
