@@ -42,9 +42,9 @@ void BuildChooseScene(engine::Engine& e) {
         auto& obj = card.gameObject();
         AddPicture(obj, "Icon", std::string("emoji:") + kBoosterIcons[i], {40, 60, i == 1 ? 260.0f : 200.0f, 200});
         engine::AddLabel(obj, "Name", "<b>" + game::Localizator::GetTextValue("EnergyBooster" + std::to_string(i)) + "</b>",
-                         54, engine::Color::White(), engine::Rect{300, 60, 460, 90});
+                         54, engine::Color::White(), engine::Rect{280, 50, 400, 130});
         engine::AddLabel(obj, "Capacity", std::string("\xE2\x9A\xA1 ") + kCapacity[i], 64, palette::Gold,
-                         engine::Rect{300, 160, 460, 90});
+                         engine::Rect{280, 190, 400, 90});
         auto& check = AddPicture(obj, "Check", "emoji:\xE2\x9C\x85", {690, -30, 130, 130});  // check mark
         auto& lock = AddPicture(obj, "Lock", "emoji:\xF0\x9F\x94\x92", {690, -30, 130, 130});  // lock
         m.Chekers.push_back(check.gameObject());
@@ -52,12 +52,12 @@ void BuildChooseScene(engine::Engine& e) {
         check.gameObject().SetActive(false);
     }
     // The countdown to the maximum booster, under its card.
-    auto& timer = engine::AddLabel(root, "Timer", "", 48, palette::Gold, engine::Rect{140, 1410, 800, 80});
+    auto& timer = engine::AddLabel(root, "Timer", "", 48, palette::Gold, engine::Rect{140, 1480, 800, 70});
     engine::AddLabel(timer.gameObject(), "OpenTo", game::Localizator::GetTextValue("open_to"), 36,
-                     engine::Color::Rgb(0xe9ddff), engine::Rect{0, -50, 800, 50});
+                     engine::Color::Rgb(0xe9ddff), engine::Rect{0, -48, 800, 48});
     m.timer = timer;
 
-    AddButton(root, "PlayButton", {290, 1540, 500, 150}, palette::Play, game::Localizator::GetTextValue("PlayBtn"), 70,
+    AddButton(root, "PlayButton", {290, 1590, 500, 150}, palette::Play, game::Localizator::GetTextValue("PlayBtn"), 70,
               "OnClick_Play", [mp] { mp->OnClick_Play(); });
 
     auto& offer = AddWindow(root, "ADSWindow", {110, 620, 860, 640});
