@@ -64,7 +64,7 @@ void StartScreenManager::PlayClick() {
 }
 
 bool StartScreenManager::QuestIs(int type) {
-    auto* tm = TaskManager::instance.get();
+    auto* tm = TaskManager::Instance();
     return tm && tm->currentTask() && static_cast<int>(tm->currentTask()->taskType()) == type;
 }
 

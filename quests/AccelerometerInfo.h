@@ -9,7 +9,7 @@
 
 namespace game {
 
-class AccelerometerInfo : public engine::Component {
+class AccelerometerInfo : public engine::Component, public engine::IAutomationView {
 public:
     game::TaskType TaskType = game::TaskType::Click_Money;
     int32_t progressI = kStepNotSet;

@@ -9,7 +9,7 @@ namespace game {
 
 enum class TaskAplicationEventType : int32_t { Quit = 0, Hide = 1, TurnOffScreen = 2 };
 
-class AplicationEventTask : public engine::Component {
+class AplicationEventTask : public engine::Component, public engine::IAutomationView {
 public:
     game::TaskType TaskType = game::TaskType::Click_Money;
     int32_t progressI = kStepNotSet;

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class DrawEight : public engine::Component {
+class DrawEight : public engine::Component, public engine::IAutomationView {
 public:
     game::TaskType TaskType = game::TaskType::Trigger_8;
     engine::Ref<engine::GameObject> TrailGO;  // tagged kTrailTag, carries a 2D collider

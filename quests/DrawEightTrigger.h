@@ -7,7 +7,7 @@
 
 namespace game {
 
-class DrawEightTrigger : public engine::Component {
+class DrawEightTrigger : public engine::Component, public engine::IAutomationView {
 public:
     game::TaskType TaskType = game::TaskType::Trigger_8;
     int32_t progressI = kStepNotSet;

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class PortalChangeSpritesForTask : public engine::Component {
+class PortalChangeSpritesForTask : public engine::Component, public engine::IAutomationView {
 public:
     game::TaskType TaskType = game::TaskType::Click_Money;
     std::vector<engine::Ref<engine::Image>> holders;  // index-aligned with the two lists

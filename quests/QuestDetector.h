@@ -20,7 +20,7 @@ public:
 };
 
 // The live quest manager, or null.
-inline TaskManager* LiveTaskManager() { return TaskManager::instance.get(); }
+inline TaskManager* LiveTaskManager() { return TaskManager::Instance(); }
 
 // The live manager when it has quests left and `type` is the current one, else null.
 inline TaskManager* ManagerIfCurrent(TaskType type) {

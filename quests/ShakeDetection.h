@@ -8,7 +8,7 @@
 
 namespace game {
 
-class ShakeDetection : public engine::Component {
+class ShakeDetection : public engine::Component, public engine::IAutomationView {
 public:
     game::TaskType TaskType = game::TaskType::Click_Money;
     int32_t progressI = kStepNotSet;

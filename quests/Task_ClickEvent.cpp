@@ -6,7 +6,7 @@ namespace game {
 
 void Task_ClickEvent::Start() {
     counterValue = 0;
-    TaskManager = game::TaskManager::instance;
+    TaskManager = game::TaskManager::Instance();
     for (auto* c : GetEngine().FindObjectsOfType<engine::Component>())
         if (dynamic_cast<IQuestInfoPanel*>(c)) {
             _taskUI = c;
@@ -45,7 +45,7 @@ void Task_ClickEvent::onClick_Progress() {
         return;
     }
     if (progressI == progressI_default) return;
-    if (!TaskManager) TaskManager = game::TaskManager::instance;
+    if (!TaskManager) TaskManager = game::TaskManager::Instance();
     if (auto* tm = TaskManager.get()) tm->Progress(progressI, TaskType);
 }
 

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class Task_ClickEvent : public engine::Component {
+class Task_ClickEvent : public engine::Component, public engine::IAutomationView {
 public:
     // --- set in the scene ---
     bool CanDisableElement = false;

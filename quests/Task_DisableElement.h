@@ -7,7 +7,7 @@
 
 namespace game {
 
-class Task_DisableElement : public engine::Component {
+class Task_DisableElement : public engine::Component, public engine::IAutomationView {
 public:
     game::TaskType TaskType = game::TaskType::Click_Money;
     engine::Ref<engine::GameObject> TaskElement;

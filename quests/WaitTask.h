@@ -7,7 +7,7 @@
 
 namespace game {
 
-class WaitTask : public engine::Component {
+class WaitTask : public engine::Component, public engine::IAutomationView {
 public:
     int32_t waitTime = 5;
     game::TaskType TaskType = game::TaskType::Wait_Wait;

@@ -4,10 +4,12 @@
 #include "bootstrap/Splash.h"
 #include "quests/TaskManager.h"
 #include "engine/core/Device.h"
+#include "scenes/ChooseScene.h"
 #include "scenes/GiftWindow.h"
 #include "scenes/PolicyView.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
+#include "scenes/PortalScene.h"
 #include "scenes/SplashView.h"
 #include "scenes/StartScreenView.h"
 #include "scenes/TaskPanelView.h"
@@ -51,7 +53,8 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Policy", BuildPolicyScene);
     engine.RegisterScene("Splash", BuildSplash);
     engine.RegisterScene("StartScreen", BuildStartScreen);
-    engine.RegisterScene("Game", BuildGame);
+    engine.RegisterScene("Game", BuildPortalScene);
+    engine.RegisterScene("ChooseScreen", BuildChooseScene);
 }
 
 }  // namespace scenes

@@ -111,7 +111,7 @@ TEST(StartScreenTest, ButtonsThatBelongToTheCurrentQuestDoNothing) {
         StartWorld w;
         MakeCurrent(w.engine->prefs(), c.quest);
         w.Start();
-        ASSERT_EQ(game::TaskManager::instance->GetCurrentTaskType(), c.quest);
+        ASSERT_EQ(game::TaskManager::Instance()->GetCurrentTaskType(), c.quest);
         const std::string b = c.button;
         if (b == "Rate") w.manager->OnClick_Rate();
         if (b == "RateIOS") w.manager->OnClick_RateIOS();

@@ -110,7 +110,7 @@ TEST(TaskClickEventTest, LeavingTheSceneMidCountClearsTheStepsAndTheCountRestart
 
 TEST(TaskClickEventTest, CountingDetectorWithoutAQuestManagerDoesNothing) {
     engine::Engine e;
-    ASSERT_EQ(TaskManager::instance.get(), nullptr);
+    ASSERT_EQ(TaskManager::Instance(), nullptr);
     auto& counter = e.CreateObject("Counter").AddComponent<engine::Text>();
     auto& obj = e.CreateObject("Portal");
     auto& d = obj.AddComponent<game::Task_ClickEvent>();
