@@ -51,7 +51,7 @@ void Rate::OnClick_Star(int starClicked) {
         return;
     }
     PlayClick();
-    auto* tm = TaskManager::instance.get();
+    auto* tm = TaskManager::Instance();
     if (tm && tm->currentTask() && tm->GetCurrentTaskType() == TaskType::Click_RateFive) {
         // The quest takes the five stars; the player is not sent to the store for it.
         Invoke([this] { OnClick_Destroy(); }, 0.5);

@@ -24,7 +24,7 @@ void TaskButtonSwitcher::Init() {
 
 engine::Routine TaskButtonSwitcher::Availability() {
     while (true) {
-        auto* tm = TaskManager::instance.get();
+        auto* tm = TaskManager::Instance();
         SetAvailable(tm && !tm->TaskIsNull());
         co_await engine::NextFrame{};
     }

@@ -41,10 +41,10 @@ void TaskUI::Awake() {
     if (auto* b = Advice_btn.get()) Advice_BTN = b->GetComponent<engine::Button>();
 }
 
-void TaskUI::Start() { taskManager = TaskManager::instance; }
+void TaskUI::Start() { taskManager = TaskManager::Instance(); }
 
 TaskManager* TaskUI::Manager() {
-    if (!taskManager) taskManager = TaskManager::instance;
+    if (!taskManager) taskManager = TaskManager::Instance();
     return taskManager.get();
 }
 

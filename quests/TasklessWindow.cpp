@@ -9,12 +9,12 @@ namespace game {
 void TasklessWindow::Start() { StartCoroutine(WaitForNoQuests()); }
 
 engine::Routine TasklessWindow::WaitForNoQuests() {
-    while (!TaskManager::instance) co_await engine::NextFrame{};
-    while (auto* tm = TaskManager::instance.get()) {
+    while (!TaskManager::Instance()) co_await engine::NextFrame{};
+    while (auto* tm = TaskManager::Instance()) {
         if (tm->TaskIsNull()) break;
         co_await engine::WaitForSeconds{0.3};
     }
-    if (!TaskManager::instance) co_return;
+    if (!TaskManager::Instance()) co_return;
     auto& prefs = GetEngine().prefs();
     if (prefs.GetInt(SaveKey, 0) != 0) co_return;
     if (auto* w = Window.get()) w->SetActive(true);

@@ -92,7 +92,8 @@ void BuildStartScreen(engine::Engine& e) {
                            game::Localizator::GetTextValue("MoreGames"), 54, "OnClick_MoreGames",
                            [m] { m->OnClick_MoreGames(); });
     TapReports(more.gameObject(), Detector(more.gameObject(), game::TaskType::Click_MoreGames));
-    auto& rateIOS = AddIconButton(canvas, "RateIOSButton", {60, 70, 170, 170}, palette::Orange, "\xE2\xAD\x90",  // star
+    // Clear of the top-left corner, where the remote test switch takes the first seconds' presses.
+    auto& rateIOS = AddIconButton(canvas, "RateIOSButton", {650, 70, 170, 170}, palette::Orange, "\xE2\xAD\x90",  // star
                                   "OnClick_RateIOS", [m] { m->OnClick_RateIOS(); });
     TapReports(rateIOS.gameObject(), Detector(rateIOS.gameObject(), game::TaskType::Click_RateGames));
 

@@ -129,7 +129,7 @@ TEST(RateTest, DuringTheFiveStarQuestAHighRatingClosesTheWindowAndStoresNothing)
     for (int star : {3, 4}) {
         SCOPED_TRACE(star);
         RateWorld w(TaskType::Click_RateFive);
-        ASSERT_EQ(game::TaskManager::instance->GetCurrentTaskType(), TaskType::Click_RateFive);
+        ASSERT_EQ(game::TaskManager::Instance()->GetCurrentTaskType(), TaskType::Click_RateFive);
         w.rate->OnClick_Star(star);
         w.Frames(25);
         EXPECT_TRUE(w.root) << "open for half a second";

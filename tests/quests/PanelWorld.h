@@ -89,7 +89,7 @@ struct PanelWorld {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(kFrame);
     }
-    game::TaskManager& Manager() { return *game::TaskManager::instance; }
+    game::TaskManager& Manager() { return *game::TaskManager::Instance(); }
     bool On(const engine::Ref<engine::GameObject>& o) const { return o && o->activeSelf(); }
     // The info window's buttons that show, in the order OK, hint, skip, next.
     std::vector<bool> Buttons() const {

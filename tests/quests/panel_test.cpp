@@ -48,7 +48,7 @@ TEST(TaskUITest, CreationEmptiesTheCounterAndPublishesTheNextButton) {
 
 TEST(TaskUITest, HintThenSkipThenNextArePaidOnlyWhenTheAdvertRewards) {
     PanelWorld w;
-    game::TaskManager::instance->Next();  // past the elephant, whose hint button is off
+    game::TaskManager::Instance()->Next();  // past the elephant, whose hint button is off
     const auto first = w.Manager().GetCurrentTaskType();
     w.panel->OpenInfoWindow();
     EXPECT_EQ(w.Buttons(), (std::vector<bool>{true, true, false, false}));
