@@ -278,3 +278,17 @@ TEST_P(ScriptProcess, RunsToTheEndOrToTheFirstErrorAndQuitsTheApp) {
     EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << r.status << r.err;
     EXPECT_EQ(r.out, "ok\nerror: expected pref Demo.Count = 5, got 2 (line 2: expect pref Demo.Count 5)\n");
 }
+
+TEST(ScriptInTheWindow, RunsInPresentedFramesSoTheFrameLimitEndsIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testsupport::TempDir dir("pr-window-script");
+    const std::string script = (dir.path() / "long.txt").string();
+    std::ofstream(script) << "wait 5\nexpect scene Demo\n";
+    // The demo's clock presents a new picture every half second: the third presented frame
+    // comes about a second in, in the middle of the wait, and ends the run there.
+    RunResult r = RunGame({"--demo", "--frames", "3", "--data-dir", (dir.path() / "data").string(), "--script", script});
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status << r.err;
+    EXPECT_EQ(r.out, "ok\n");
+    EXPECT_NE(r.err.find("application quits"), std::string::npos) << r.err;
+}
