@@ -91,7 +91,7 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
 
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       std::max(options.width, 90), std::max(options.height, 160),
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window) {
         engine::Log::Errorf("video: cannot open a window ({}): check DISPLAY / WAYLAND_DISPLAY and XDG_RUNTIME_DIR",
                             SDL_GetError());
@@ -116,15 +116,32 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
     engine.SetRenderHook([&] { DrawScene(engine, renderer); });
 
     std::function<void()> onFirstPresent = options.onFirstPresent;
+    // A scene that draws nothing would show as a black window: wait for one that draws,
+    // but not for ever (a scene may really be empty).
+    const Clock::time_point opened = Clock::now();
+    uint64_t presented = 0;
+    bool shown = false;
     auto present = [&] {
-        if (!renderer.frameChanged()) return;
-        SDL_RenderPresent(sdl.get());
+        if (!shown) {
+            if (!renderer.frameHasContent() && Clock::now() - opened < std::chrono::seconds(1)) return;
+            // What is drawn but was held back goes up now, unchanged or not.
+            if (!renderer.frameChanged()) {
+                renderer.Invalidate();
+                DrawScene(engine, renderer);
+            }
+            SDL_ShowWindow(window.get());
+            shown = true;
+        } else if (!renderer.frameChanged()) {
+            return;
+        }
+        if (options.beforePresent) options.beforePresent(sdl.get());
+        renderer.Present();
+        ++presented;
         if (onFirstPresent) std::exchange(onFirstPresent, nullptr)();
     };
 
     Clock::time_point last = Clock::now();
     bool firstFrame = true;
-    uint64_t frames = 0;
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
         bool quit = false;
@@ -166,9 +183,8 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         input.AfterFrame();
         present();
         openAudio();
-        ++frames;
         if (engine.quitRequested()) break;
-        if (options.maxFrames && frames >= options.maxFrames) {
+        if (options.maxFrames && presented >= options.maxFrames) {
             engine.Quit();
             break;
         }
