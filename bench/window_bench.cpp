@@ -119,7 +119,7 @@ public:
     }
 };
 
-void BuildBusyScene(engine::Engine& e, int sprites) {
+void BuildBusyScene(engine::Engine& e, int sprites, int moving) {
     RegisterOrb(e);
     auto& cam = e.CreateObject("Main Camera");
     cam.tag = "MainCamera";
@@ -137,7 +137,7 @@ void BuildBusyScene(engine::Engine& e, int sprites) {
         s.picture = i % 6 == 0 ? std::string("orb") : std::string("emoji:") + kEmoji[i % 10];
         s.size = {0.35f + rnd() * 0.4f, 0.35f + rnd() * 0.4f};
         s.color = engine::Color{1, 1, 1, 0.6f + 0.4f * rnd()};
-        spinner.sprites.push_back(&o);
+        if (i < moving) spinner.sprites.push_back(&o);
     }
     auto& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -203,7 +203,7 @@ struct Rig {
     std::unique_ptr<desktop::SdlRenderer> renderer;
     std::string rendererName;
 
-    Rig(int w, int h, int sprites) {
+    Rig(int w, int h, int sprites, int moving) {
         window.reset(SDL_CreateWindow("Portal Riddles", 0, 0, w, h, SDL_WINDOW_SHOWN));
         if (!window) return;
         sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));  // no vsync: time the work
@@ -213,7 +213,7 @@ struct Rig {
         rendererName = info.name ? info.name : "?";
         engine = std::make_unique<engine::Engine>();
         desktop::InstallFonts(*engine);
-        BuildBusyScene(*engine, sprites);
+        BuildBusyScene(*engine, sprites, moving);
         renderer = std::make_unique<desktop::SdlRenderer>(sdl.get(), desktop::FontsOf(*engine),
                                                           desktop::ScenePictures(*engine));
         engine->SetRenderHook([this] { desktop::DrawScene(*engine, *renderer); });
@@ -225,7 +225,7 @@ struct Rig {
         engine.reset();
     }
     bool ok() const { return renderer != nullptr; }
-    // Every sprite turns each frame, so every frame is drawn in full and presented.
+    // The turning sprites change every frame, so every frame is drawn and presented.
     void Frame() {
         SDL_PumpEvents();
         engine->Frame(1.0 / 60);
@@ -234,7 +234,7 @@ struct Rig {
 };
 
 void BM_WindowFrame(benchmark::State& state) {
-    Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 300);
+    Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 300, 300);
     if (!rig.ok()) {
         state.SkipWithError(SDL_GetError());
         return;
@@ -245,8 +245,8 @@ void BM_WindowFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // Frame times of the busy scene in a window of the given size; nullopt without a window.
-std::optional<benchtiming::Timing> TimeFrames(int w, int h, int sprites) {
-    Rig rig(w, h, sprites);
+std::optional<benchtiming::Timing> TimeFrames(int w, int h, int sprites, int moving) {
+    Rig rig(w, h, sprites, moving);
     if (!rig.ok()) return std::nullopt;
     const int frames = std::clamp(60000 / std::max(sprites, 1), 20, 200);
     return benchtiming::PerCall(frames, [&](int) { rig.Frame(); });
@@ -480,7 +480,7 @@ int main(int argc, char** argv) {
     std::printf("\nwindow frame, 300 turning sprites + 50 texts, drawn and presented (budget %.1f ms, target <= 25%%)\n",
                 kBudgetMs);
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        const auto t = TimeFrames(w, h, 300);
+        const auto t = TimeFrames(w, h, 300, 300);
         if (!t) {
             std::fprintf(stderr, "window_bench: no %dx%d window: %s\n", w, h, SDL_GetError());
             return 1;
@@ -490,11 +490,14 @@ int main(int argc, char** argv) {
     }
     std::printf("cost curve at 1080x1920, N turning sprites + 50 texts\n");
     for (int n : sizes) {
-        const auto t = TimeFrames(1080, 1920, n);
+        const auto t = TimeFrames(1080, 1920, n, n);
         if (!t) return 1;
         std::printf("  %6d sprites  median %8.2f ms  = %6.1f%% of the budget\n", n, t->medianUs / 1000,
                     100 * t->medianUs / 1000 / kBudgetMs);
     }
+    if (const auto t = TimeFrames(1080, 1920, 300, 30))
+        std::printf("1080x1920, 30 of the 300 sprites turning (the rest still): median %.2f ms = %.1f%% of the budget\n",
+                    t->medianUs / 1000, 100 * t->medianUs / 1000 / kBudgetMs);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     const fs::path self = fs::read_symlink("/proc/self/exe");
@@ -528,19 +531,27 @@ int main(int argc, char** argv) {
     std::printf("peak memory on the first screen (target <= floor + 60 MiB)\n");
     std::printf("  floor %7.1f MiB  host %7.1f MiB  floor + %.1f MiB\n", fRss, hRss, hRss - fRss);
 
-    ChildResult floorHold = Spawn({floor, "--hold", "4"});
-    std::vector<std::string> splashArgs{self.string(), "--child=animate"};
-    ChildResult splash = Spawn(splashArgs);
-    ChildResult still = Spawn({self.string(), "--child=animate", "--demo"});
-    const auto fCpu = floorHold.Value("cpu_share"), sCpu = splash.Value("cpu_share"), stCpu = still.Value("cpu_share");
-    if (!fCpu || !sCpu || !stCpu) {
-        std::fprintf(stderr, "window_bench: a CPU run failed (floor %s, splash %s, static %s)\n", fCpu ? "ok" : "failed",
-                     sCpu ? "ok" : "failed", stCpu ? "ok" : "failed");
+    // CPU shares swing with the machine's load: floor and splash take turns, medians of three.
+    auto share = [](const ChildResult& r) { return r.Value("cpu_share").value_or(-1); };
+    std::vector<double> floorCpu, splashCpu;
+    for (int i = 0; i < 3; ++i) {
+        floorCpu.push_back(share(Spawn({floor, "--hold", "4"})));
+        splashCpu.push_back(share(Spawn({self.string(), "--child=animate", "--from", "1", "--until", "4"})));
+    }
+    const double ring = share(Spawn({self.string(), "--child=animate", "--from", "6", "--until", "9"}));
+    const double still = share(Spawn({self.string(), "--child=animate", "--demo"}));
+    const double fCpu = Median(floorCpu), sCpu = Median(splashCpu);
+    if (*std::min_element(floorCpu.begin(), floorCpu.end()) < 0 || *std::min_element(splashCpu.begin(), splashCpu.end()) < 0 ||
+        ring < 0 || still < 0) {
+        std::fprintf(stderr, "window_bench: a CPU run failed\n");
         return 1;
     }
-    std::printf("CPU while the splash animates, 540x960 at 60 fps, against the floor clearing and presenting each frame (target <= 2x)\n");
-    std::printf("  floor %5.1f%%   splash %5.1f%% of one core   ratio %.2fx\n", 100 * *fCpu, 100 * *sCpu, *sCpu / *fCpu);
+    std::printf("CPU while the splash animates, 540x960 at 60 fps, against the floor clearing and presenting every frame,\n"
+                "median of 3 (target <= 2x)\n");
+    std::printf("  floor %5.1f%%   splash while the logo comes in (1-4 s) %5.1f%% of one core   ratio %.2fx\n", 100 * fCpu,
+                100 * sCpu, sCpu / fCpu);
+    std::printf("  then only the ring turns (6-9 s)          %5.1f%% of one core   ratio %.2fx\n", 100 * ring, ring / fCpu);
     std::printf("CPU while a static screen is shown (target <= 3%% of a core)\n");
-    std::printf("  %.2f%% of one core\n", 100 * *stCpu);
+    std::printf("  %.2f%% of one core\n", 100 * still);
     return allFirst ? 0 : 1;
 }

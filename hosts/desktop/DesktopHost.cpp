@@ -182,12 +182,14 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         engine.Frame(dt);
         input.AfterFrame();
         present();
-        openAudio();
+        if (shown) openAudio();
         if (engine.quitRequested()) break;
         if (options.maxFrames && presented >= options.maxFrames) {
             engine.Quit();
             break;
         }
+        // Nothing on screen yet: the next frame may be the first that draws, so no waiting.
+        if (!shown) continue;
         // Vsync paces only frames that present; a static screen sleeps to the frame rate.
         const auto deadline = frameStart + std::chrono::duration_cast<Clock::duration>(period);
         if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);

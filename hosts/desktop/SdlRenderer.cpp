@@ -22,6 +22,9 @@ constexpr int kMaxPictureSide = 4096;
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(engine::Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 int Round(float v) { return static_cast<int>(std::lround(v)); }
+// Drawn at an opacity of 0 of 255: it paints nothing, so it needs no texture either (a
+// logo's first fading-in frame).
+bool Invisible(engine::Color c) { return Byte(c.a) == 0; }
 
 }  // namespace
 
@@ -85,6 +88,42 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 long long Area(const SDL_Rect& r) { return r.w > 0 && r.h > 0 ? static_cast<long long>(r.w) * r.h : 0; }
+
+long long Area(const std::vector<SDL_Rect>& parts) {
+    long long a = 0;
+    for (const SDL_Rect& r : parts) a += Area(r);
+    return a;
+}
+
+// Adds `r` to a set of disjoint rectangles: merged into those it touches, and the set
+// kept to a few rectangles (each costs a pass of its own) by merging the closest pair.
+void AddPart(std::vector<SDL_Rect>& parts, SDL_Rect r) {
+    constexpr size_t kMaxParts = 4;
+    if (Area(r) == 0) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (SDL_HasIntersection(&parts[i], &r)) {
+                r = Unite(r, parts[i]);
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+    }
+    parts.push_back(r);
+    if (parts.size() <= kMaxParts) return;
+    size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            const long long growth = Area(Unite(parts[i], parts[j])) - Area(parts[i]) - Area(parts[j]);
+            if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+        }
+    const SDL_Rect u = Unite(parts[bi], parts[bj]);
+    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bj));
+    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bi));
+    AddPart(parts, u);
+}
 
 // Output pixels covered by a box of floats, rounded outwards and padded: linear filtering
 // and rounded edges reach a pixel beyond the box.
@@ -154,7 +193,7 @@ void SdlRenderer::End() {
     ++_frameNo;
     const SDL_Rect output{0, 0, w, h};
     const SDL_Rect canvas{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
-    std::optional<SDL_Rect> region;
+    std::optional<std::vector<SDL_Rect>> region;
     if (sameSetup) {
         // Changes too small to see wait for the next visible step, unless the animation
         // has stopped (this frame is the one before again) or waited long enough.
@@ -186,34 +225,34 @@ void SdlRenderer::End() {
     // Past half the output a partial redraw plus the copy costs more than drawing it all.
     const bool small = region && Area(*region) * 2 <= Area(canvas);
     if (_partial) {
-        // The back buffer outlives presents here: any change redraws only its region.
-        if (region && _backValid) {
+        // The back buffer outlives presents here: a change redraws only its region,
+        // unless that is most of the output, where a clear is cheaper than covering it.
+        if (small && _backValid) {
             Execute(_frame, *region, false);
-            _redrawn = *region;
         } else {
-            Execute(_frame, output, true);
-            _redrawn = output;
+            Execute(_frame, {output}, true);
+            region = {output};
         }
         _backValid = true;
     } else if (small && _targets && EnsureCanvasTexture(w, h)) {
         SDL_SetRenderTarget(_r, _picture.get());
         if (_pictureValid) {
             Execute(_frame, *region, false);
-            _redrawn = *region;
         } else {
-            Execute(_frame, output, true);
-            _redrawn = output;
+            Execute(_frame, {output}, true);
         }
         SDL_SetRenderTarget(_r, nullptr);
         SDL_RenderSetClipRect(_r, nullptr);
         SDL_RenderCopy(_r, _picture.get(), nullptr, nullptr);
+        if (!_pictureValid) region = {output};
         _pictureValid = true;
     } else {
-        Execute(_frame, output, true);
-        _redrawn = output;
+        Execute(_frame, {output}, true);
+        region = {output};
         _pictureValid = false;
     }
-    _unpresented = Unite(_unpresented, _redrawn);
+    _redrawn = *region;
+    for (const SDL_Rect& r : *region) AddPart(_unpresented, r);
     _last.swap(_frame);
     _frame.clear();
     _dirty = false;
@@ -223,12 +262,12 @@ void SdlRenderer::End() {
 void SdlRenderer::Present() {
     if (_partial) {
         SDL_RenderFlush(_r);
-        if (Area(_unpresented)) _partial->Present(_unpresented, _viewport.outputHeight);
+        for (const SDL_Rect& r : _unpresented) _partial->Present(r, _viewport.outputHeight);
     } else {
         SDL_RenderPresent(_r);
         _backValid = false;
     }
-    _unpresented = {};
+    _unpresented.clear();
 }
 
 bool SdlRenderer::EnsureCanvasTexture(int w, int h) {
@@ -264,7 +303,7 @@ bool SdlRenderer::HoldUnseen(std::vector<Command>& shown) const {
     return held;
 }
 
-std::optional<SDL_Rect> SdlRenderer::ChangedRegion() {
+std::optional<std::vector<SDL_Rect>> SdlRenderer::ChangedRegion() {
     // Only what lies above the last layer hiding the canvas shows. Changes come as runs:
     // what moved sits between a common head and a common tail.
     const size_t oldFirst = FirstVisible(_last), newFirst = FirstVisible(_frame);
@@ -276,24 +315,29 @@ std::optional<SDL_Rect> SdlRenderer::ChangedRegion() {
     size_t tail = 0;
     while (tail < nOld - head && tail < nNew - head && before(nOld - 1 - tail) == now(nNew - 1 - tail)) ++tail;
     const SDL_Rect canvas{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
-    SDL_Rect region{};
-    for (size_t i = head; i < nOld - tail; ++i) {
-        const std::optional<SDL_Rect> b = Bounds(before(i));
-        if (!b) return std::nullopt;
-        region = Unite(region, Intersect(*b, canvas));
-    }
-    for (size_t i = head; i < nNew - tail; ++i) {
-        const std::optional<SDL_Rect> b = Bounds(now(i));
-        if (!b) return std::nullopt;
-        region = Unite(region, Intersect(*b, canvas));
-    }
-    return region;
+    std::vector<SDL_Rect> parts;
+    auto add = [&](const Command& c) {
+        const std::optional<SDL_Rect> b = Bounds(c);
+        if (b) AddPart(parts, Intersect(*b, canvas));
+        return b.has_value();
+    };
+    // Same calls in the same places: only the pairs that differ paint differently.
+    const bool aligned = nOld == nNew;
+    for (size_t i = head; i < nOld - tail; ++i)
+        if ((!aligned || !(before(i) == now(i))) && !add(before(i))) return std::nullopt;
+    for (size_t i = head; i < nNew - tail; ++i)
+        if ((!aligned || !(before(i) == now(i))) && !add(now(i))) return std::nullopt;
+    return parts;
 }
 
 namespace {
-// Under two levels of 255 in every channel.
+// What a frame can leave out: a step of under a pixel, a colour change of under three
+// levels of 255.
+constexpr float kUnseenShift = 1.0f;
+constexpr float kUnseenLevels = 3.0f;
+
 bool CloseColour(engine::Color a, engine::Color b) {
-    constexpr float kLevels = 2.0f / 255.0f;
+    constexpr float kLevels = kUnseenLevels / 255.0f;
     return std::abs(a.r - b.r) < kLevels && std::abs(a.g - b.g) < kLevels && std::abs(a.b - b.b) < kLevels &&
            std::abs(a.a - b.a) < kLevels;
 }
@@ -302,7 +346,7 @@ bool CloseColour(engine::Color a, engine::Color b) {
 bool SdlRenderer::Unseen(const Command& before, const Command& now) const {
     if (before.index() != now.index()) return false;
     const float scale = _viewport.scale;
-    auto near = [scale](float a, float b) { return std::abs(a - b) * scale < 0.5f; };
+    auto near = [scale](float a, float b) { return std::abs(a - b) * scale < kUnseenShift; };
     auto nearRect = [&](const engine::Rect& a, const engine::Rect& b) {
         return near(a.x, b.x) && near(a.y, b.y) && near(a.x + a.w, b.x + b.w) && near(a.y + a.h, b.y + b.h);
     };
@@ -321,14 +365,15 @@ bool SdlRenderer::Unseen(const Command& before, const Command& now) const {
         const float radius = std::sqrt(q.dst.w * q.dst.w + q.dst.h * q.dst.h) / 2;
         const float turn = std::abs(p.rotation - q.rotation) * std::numbers::pi_v<float> / 180 * radius;
         const float fill = p.fill == engine::FillMethod::None ? 0 : std::abs(p.fillAmount - q.fillAmount) * 2 * std::numbers::pi_v<float> * radius;
-        return nearRect(p.dst, q.dst) && turn * scale < 0.5f && fill * scale < 0.5f && CloseColour(p.tint, q.tint);
+        return nearRect(p.dst, q.dst) && turn * scale < kUnseenShift && fill * scale < kUnseenShift &&
+               CloseColour(p.tint, q.tint);
     }
     if (const auto* a = std::get_if<TextCmd>(&before)) {
         const engine::TextRun &p = a->t, &q = std::get<TextCmd>(now).t;
-        // Lines are drawn at whole pixels: the same pixels unless the rounding moves.
+        // Lines are drawn at whole pixels of a whole pixel size.
         return p.utf8 == q.utf8 && p.bold == q.bold && p.italic == q.italic && p.language == q.language &&
-               Round(p.size * scale) == Round(q.size * scale) && Round(_viewport.X(p.origin.x)) == Round(_viewport.X(q.origin.x)) &&
-               Round(_viewport.Y(p.origin.y)) == Round(_viewport.Y(q.origin.y)) && CloseColour(p.color, q.color);
+               Round(p.size * scale) == Round(q.size * scale) && near(p.origin.x, q.origin.x) &&
+               near(p.origin.y, q.origin.y) && CloseColour(p.color, q.color);
     }
     if (const auto* a = std::get_if<LineCmd>(&before)) {
         const auto& b = std::get<LineCmd>(now);
@@ -380,7 +425,15 @@ std::optional<SDL_Rect> SdlRenderer::Bounds(const Command& c) {
 
 // ------------------------------------------------------------ 2. frame execution and clipping
 
-void SdlRenderer::Execute(const std::vector<Command>& frame, const SDL_Rect& region, bool whole) {
+void SdlRenderer::Execute(const std::vector<Command>& frame, const std::vector<SDL_Rect>& parts, bool whole) {
+    if (whole) {
+        ExecutePart(frame, parts.front(), true);
+        return;
+    }
+    for (const SDL_Rect& part : parts) ExecutePart(frame, part, false);
+}
+
+void SdlRenderer::ExecutePart(const std::vector<Command>& frame, const SDL_Rect& region, bool whole) {
     _clips.clear();
     SDL_RenderSetClipRect(_r, nullptr);
     const SDL_Rect canvas{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
@@ -563,7 +616,7 @@ const SdlRenderer::Texture* SdlRenderer::Circle(float diameter) {
 }
 
 void SdlRenderer::Draw(const RectCmd& c) {
-    if (Clipped() || c.c.a <= 0) return;
+    if (Clipped() || Invisible(c.c)) return;
     const int x0 = Round(_viewport.X(c.r.x)), y0 = Round(_viewport.Y(c.r.y));
     const int x1 = Round(_viewport.X(c.r.x + c.r.w)), y1 = Round(_viewport.Y(c.r.y + c.r.h));
     const int w = x1 - x0, h = y1 - y0;
@@ -589,7 +642,7 @@ void SdlRenderer::Draw(const RectCmd& c) {
 }
 
 void SdlRenderer::Draw(const EllipseCmd& c) {
-    if (Clipped() || c.c.a <= 0 || c.r.w <= 0 || c.r.h <= 0) return;
+    if (Clipped() || Invisible(c.c) || c.r.w <= 0 || c.r.h <= 0) return;
     const SDL_FRect dst{_viewport.X(c.r.x), _viewport.Y(c.r.y), c.r.w * _viewport.scale, c.r.h * _viewport.scale};
     const Texture* disc = Circle(std::max(dst.w, dst.h));
     if (!disc) return;
@@ -600,7 +653,7 @@ void SdlRenderer::Draw(const EllipseCmd& c) {
 }
 
 void SdlRenderer::Draw(const LineCmd& c) {
-    if (Clipped() || c.c.a <= 0 || c.width <= 0) return;
+    if (Clipped() || Invisible(c.c) || c.width <= 0) return;
     std::vector<SDL_FPoint> pts;
     for (const auto& p : c.points) {
         SDL_FPoint q{_viewport.X(p.x), _viewport.Y(p.y)};
@@ -719,7 +772,7 @@ const SdlRenderer::Texture* SdlRenderer::Picture(const std::string& name) {
 
 void SdlRenderer::Draw(const PictureCmd& c) {
     const engine::PictureDraw& d = c.d;
-    if (Clipped() || d.tint.a <= 0 || d.dst.w <= 0 || d.dst.h <= 0) return;
+    if (Clipped() || Invisible(d.tint) || d.dst.w <= 0 || d.dst.h <= 0) return;
     const float amount = d.fill == engine::FillMethod::None ? 1.0f : engine::Clamp01(d.fillAmount);
     if (amount <= 0) return;
     const Texture* t = Picture(d.picture);
@@ -851,7 +904,7 @@ const SdlRenderer::TextLine* SdlRenderer::Line(const engine::TextRun& run, int p
 
 void SdlRenderer::Draw(const TextCmd& c) {
     const engine::TextRun& run = c.t;
-    if (Clipped() || run.color.a <= 0 || run.utf8.empty() || run.size <= 0) return;
+    if (Clipped() || Invisible(run.color) || run.utf8.empty() || run.size <= 0) return;
     const int px = Round(run.size * _viewport.scale);
     if (px < 1) return;
     const TextLine* line = Line(run, px);

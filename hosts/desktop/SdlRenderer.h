@@ -75,8 +75,8 @@ public:
     bool frameChanged() const { return _changed; }
     // Whether the last drawn frame had any call beyond its clear (an empty scene has none).
     bool frameHasContent() const { return !_last.empty(); }
-    // The output region the last changed frame redrew (the whole output when drawn in full).
-    const SDL_Rect& redrawn() const { return _redrawn; }
+    // The rectangles the last changed frame redrew (the whole output when drawn in full).
+    const std::vector<SDL_Rect>& redrawn() const { return _redrawn; }
     // Makes the next End draw even if nothing changed (window exposed, bench).
     void Invalidate() { _dirty = true; }
     const Viewport& viewport() const { return _viewport; }
@@ -115,14 +115,16 @@ private:
         std::list<std::string>::iterator lru;
     };
 
-    // Draws `frame` over `region` (output pixels) of the current target; the whole
-    // output clears first, bars included.
-    void Execute(const std::vector<Command>& frame, const SDL_Rect& region, bool whole);
+    // Draws `frame` over each of `parts` (output pixels) of the current target; `whole`:
+    // the whole output, cleared first, bars included.
+    void Execute(const std::vector<Command>& frame, const std::vector<SDL_Rect>& parts, bool whole);
+    void ExecutePart(const std::vector<Command>& frame, const SDL_Rect& region, bool whole);
     // Where a call can paint, in output pixels (padded for filtering); nullopt for clip
     // calls, whose change can move anything inside them.
     std::optional<SDL_Rect> Bounds(const Command& c);
-    // The output region that differs between the last frame and this one; nullopt: all of it.
-    std::optional<SDL_Rect> ChangedRegion();
+    // The output rectangles that differ between the last frame and this one (a few,
+    // disjoint); nullopt: all of it.
+    std::optional<std::vector<SDL_Rect>> ChangedRegion();
     // This frame with every call whose change is too small to see put back as it is on
     // screen; false when there is none.
     bool HoldUnseen(std::vector<Command>& shown) const;
@@ -173,13 +175,13 @@ private:
     uint64_t _lastGeneration = 0;
     Viewport _viewport;
     std::vector<SDL_Rect> _clips;
-    SDL_Rect _redrawn{};
+    std::vector<SDL_Rect> _redrawn;
     // The whole picture of the last frame, when it was drawn into it (see above).
     TexturePtr _picture;
     bool _targets = false, _pictureValid = false;
     std::unique_ptr<PartialPresent> _partial;
     bool _backValid = false;  // the back buffer holds the last frame (partial presents only)
-    SDL_Rect _unpresented{};
+    std::vector<SDL_Rect> _unpresented;
 
     std::map<int, Texture> _circles;  // by diameter
     std::unordered_map<std::string, Texture> _pictureCache;

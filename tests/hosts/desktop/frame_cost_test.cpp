@@ -120,7 +120,11 @@ struct GlOutput {
     }
 };
 
-long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+long long Area(const std::vector<SDL_Rect>& parts) {
+    long long a = 0;
+    for (const SDL_Rect& r : parts) a += static_cast<long long>(r.w) * r.h;
+    return a;
+}
 
 }  // namespace
 
@@ -135,6 +139,12 @@ TEST(SdlRendererFrameCost, ChangeRedrawsOnlyItsRegionAndLooksLikeAFullRedraw) {
         {"a ring turned inside a clip", [](Scene& s) { s.ringTurn = 30; }, true},
         {"a label recoloured", [](Scene& s) { s.label = Color::Rgb(0x1B2340); }, true},
         {"a banner went", [](Scene& s) { s.banner = false; }, true},
+        {"a button at the top and a ring at the bottom changed",
+         [](Scene& s) {
+             s.button.y -= 30;
+             s.ringTurn = 60;
+         },
+         true},
         {"a clip moved", [](Scene& s) { s.clip.y = 1000; }, false},
     };
 #if defined(__SANITIZE_ADDRESS__)
@@ -148,7 +158,7 @@ TEST(SdlRendererFrameCost, ChangeRedrawsOnlyItsRegionAndLooksLikeAFullRedraw) {
         c.change(after);
         // Before, after, before again: the last frame is redrawn over the one before it.
         std::vector<uint32_t> got, want;
-        SDL_Rect redrawn{};
+        std::vector<SDL_Rect> redrawn;
         {
             desktop::SdlRenderer stepped(out.sdl.get(), fonts, &Pictures());
             Draw(stepped, before);
@@ -165,7 +175,7 @@ TEST(SdlRendererFrameCost, ChangeRedrawsOnlyItsRegionAndLooksLikeAFullRedraw) {
             want = Pixels(out.sdl.get());
         }
         if (c.partial)
-            EXPECT_LT(Area(redrawn) * 4, kW * kH) << c.what << ": redrew " << redrawn.w << "x" << redrawn.h;
+            EXPECT_LT(Area(redrawn) * 8, kW * kH) << c.what << ": redrew " << Area(redrawn) << " pixels";
         else
             EXPECT_EQ(Area(redrawn), kW * kH) << c.what;
         ASSERT_EQ(got.size(), want.size()) << SDL_GetError();
@@ -199,22 +209,26 @@ TEST(SdlRendererFrameCost, ChangesTooSmallToSeeWaitForAVisibleStep) {
     auto& r = canvas.renderer();
     Scene s;
     Draw(r, s);
-    // A quarter of an output pixel (one canvas pixel at this size): held.
-    s.button.x += 1;
+    // Half an output pixel (two canvas pixels at this size): held.
+    s.button.x += 2;
     Draw(r, s);
-    EXPECT_FALSE(r.frameChanged()) << "moved under half an output pixel";
+    EXPECT_FALSE(r.frameChanged()) << "moved under an output pixel";
     // The animation stopped there: its last frame is drawn after all.
     Draw(r, s);
     EXPECT_TRUE(r.frameChanged()) << "the held frame repeats";
 
-    // A slow fade: one level of 255 a frame is held, two are drawn.
+    // A slow fade: two levels of 255 from what is shown are held, three and a half drawn.
     const Color base = s.buttonColor;
-    s.buttonColor.a = base.a - 1.0f / 255;
+    s.buttonColor.a = base.a - 2.0f / 255;
     Draw(r, s);
-    EXPECT_FALSE(r.frameChanged()) << "one level";
-    s.buttonColor.a = base.a - 2.5f / 255;
+    EXPECT_FALSE(r.frameChanged()) << "two levels";
+    s.buttonColor.a = base.a - 3.5f / 255;
     Draw(r, s);
-    EXPECT_TRUE(r.frameChanged()) << "two and a half levels from what is shown";
+    EXPECT_TRUE(r.frameChanged()) << "three and a half levels from what is shown";
+    // A step of a whole output pixel shows at once.
+    s.button.x += 4;
+    Draw(r, s);
+    EXPECT_TRUE(r.frameChanged()) << "one output pixel";
 
     // A steady crawl is drawn at least every kMaxHeldFrames + 1 frames.
     int held = 0;
