@@ -11,8 +11,10 @@ void AdsLogger::ThrowNotSetupException() {
         "Please, setup through Halvane/Create Ads Settings menu\n");
 }
 
-void AdsLogger::LogWithoutFormat(const std::string& s) {
-    if (_adsSettings && _adsSettings->IsLoggerEnabled) engine::Log::Info("[IAds] " + s);
+void AdsLogger::LogWithoutFormat(const std::string& s) { Log(engine::LogLevel::Info, s); }
+
+void AdsLogger::Log(engine::LogLevel level, const std::string& s) {
+    if (IsLoggerEnabled()) engine::Log::Write(level, "[IAds] " + s);
 }
 
 }  // namespace ads

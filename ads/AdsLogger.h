@@ -12,6 +12,8 @@ public:
     void SetSettings(const HalvaneAdsSettings& adsSettings) override { _adsSettings = adsSettings; }
     // Silent until settings are handed over.
     void LogWithoutFormat(const std::string& s) override;
+    void Log(engine::LogLevel level, const std::string& s) override;
+    bool IsLoggerEnabled() const override { return _adsSettings && _adsSettings->IsLoggerEnabled; }
 
 private:
     std::optional<HalvaneAdsSettings> _adsSettings;

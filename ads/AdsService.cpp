@@ -60,26 +60,30 @@ void AdsService::LoadSettings() {
     if (!_adsSettings) _adsLogger->ThrowNotSetupException();
     _placements = HalvaneAdsSettings::Convert(*_adsSettings);
     _adsLogger->SetSettings(*_adsSettings);
+    MainThreadQueue::SetLogger(_adsLogger);
 }
 
 void AdsService::AdjustPlacements(contracts::PlacementType placementType) {
     auto group = _placements.find(placementType);
     if (group == _placements.end()) {
-        engine::Log::Warningf("[IAds] the settings have no placements for group \"{}\"; using \"default\"",
-                              contracts::ToString(placementType));
+        _adsLogger->Log(engine::LogLevel::Warning,
+                        fmt::format("the settings have no placements for group \"{}\"; using \"default\"",
+                                    contracts::ToString(placementType)));
         group = _placements.find(contracts::PlacementType::default_);
     }
     static const std::map<std::string, std::string> kNone;
     if (group == _placements.end())
-        engine::Log::Errorf("[IAds] the settings have no \"default\" placements either; every ad-unit id is empty");
+        _adsLogger->Log(engine::LogLevel::Error,
+                        "the settings have no \"default\" placements either; every ad-unit id is empty");
     const auto& blocks = group == _placements.end() ? kNone : group->second;
     std::string* targets[] = {&_bannerID, &_interstitialID, &_interstitialSplashID, &_videoID};
     for (size_t i = 0; i < std::size(kBlockKeys); ++i) {
         auto it = blocks.find(kBlockKeys[i]);
         if (it == blocks.end()) {
             if (group != _placements.end())
-                engine::Log::Warningf("[IAds] group \"{}\" has no \"{}\"; its ad-unit id is empty",
-                                      contracts::ToString(group->first), kBlockKeys[i]);
+                _adsLogger->Log(engine::LogLevel::Warning,
+                                fmt::format("group \"{}\" has no \"{}\"; its ad-unit id is empty",
+                                            contracts::ToString(group->first), kBlockKeys[i]));
             targets[i]->clear();
         } else {
             *targets[i] = it->second;
@@ -103,14 +107,15 @@ void AdsService::InitializeBlocks() {
     };
     if (_isSng) {
         MainThreadQueue::Initialize(_engine);
-        _rewarded = std::make_shared<YandexMobileAdsRewardedAd>(_engine, _videoID, _analytics);
+        _rewarded = std::make_shared<YandexMobileAdsRewardedAd>(_engine, _videoID, _analytics, _adsLogger);
         _banner = std::make_shared<YandexMobileAdsBanner>(_engine, _analytics, _bannerID);
-        _interstitial = std::make_shared<YandexMobileAdsInterstitialAd>(_engine, _analytics, _interstitialID, onLoaded);
+        _interstitial =
+            std::make_shared<YandexMobileAdsInterstitialAd>(_engine, _analytics, _interstitialID, onLoaded, _adsLogger);
     } else {
         _rewarded = std::make_shared<Rewarded>(_engine, _videoID, _analytics);
         _banner = std::make_shared<Banner>(_engine, _bannerID, _analytics);
         _interstitial =
-            std::make_shared<Interstitial>(_engine, _interstitialSplashID, _interstitialID, _analytics, onLoaded);
+            std::make_shared<Interstitial>(_engine, _interstitialSplashID, _interstitialID, _analytics, onLoaded, _adsLogger);
     }
 }
 
@@ -138,7 +143,7 @@ void AdsService::SetAdsEnabled(bool value) {
     try {
         _engine.prefs().SetInt(AdsShowLogicAds, value ? 1 : 0);
     } catch (const std::exception& e) {
-        engine::Log::Errorf("[IAds] \"{}\" could not be stored: {}", AdsShowLogicAds, e.what());
+        _adsLogger->Log(engine::LogLevel::Error, fmt::format("\"{}\" could not be stored: {}", AdsShowLogicAds, e.what()));
     }
 }
 
@@ -165,7 +170,8 @@ void AdsService::SetNonPersonalized(bool value) {
     try {
         _engine.prefs().SetString(GoogleAdsPersonalizedAds, value ? "1" : "0");
     } catch (const std::exception& e) {
-        engine::Log::Errorf("[IAds] \"{}\" could not be stored: {}", GoogleAdsPersonalizedAds, e.what());
+        _adsLogger->Log(engine::LogLevel::Error,
+                        fmt::format("\"{}\" could not be stored: {}", GoogleAdsPersonalizedAds, e.what()));
     }
 }
 

@@ -10,8 +10,24 @@ namespace {
 using nlohmann::json;
 
 template <class T>
-void Read(const json& record, const char* key, T& out, const std::string& recordName) {
-    engine::ReadField(record, key, out, recordName, "[IAds] ");
+void Read(const json& record, const char* key, T& out, const std::string& recordName, bool log) {
+    if (log) {
+        engine::ReadField(record, key, out, recordName, "[IAds] ");
+        return;
+    }
+    // The same conversion with the library's lines switched off: a malformed field keeps its default.
+    auto it = record.find(key);
+    if (it == record.end()) return;
+    try {
+        out = it->template get<T>();
+    } catch (const json::exception&) {
+    }
+}
+
+// The record's own logging switch, read before anything that might want to say something.
+bool LoggerEnabledIn(const json& record) {
+    auto it = record.find("IsLoggerEnabled");
+    return it != record.end() && it->is_boolean() && it->get<bool>();
 }
 
 std::optional<contracts::PlacementType> GroupOf(const json& value) {
@@ -24,24 +40,27 @@ std::optional<contracts::PlacementType> GroupOf(const json& value) {
     return std::nullopt;
 }
 
-std::vector<Configurations> ReadConfigurations(const json& record, const char* key, const std::string& recordName) {
+std::vector<Configurations> ReadConfigurations(const json& record, const char* key, const std::string& recordName,
+                                               bool log) {
     std::vector<Configurations> out;
     auto it = record.find(key);
     if (it == record.end()) return out;
     if (!it->is_array()) {
-        engine::Log::Warningf("[IAds] settings \"{}\": \"{}\" is not a list; ignored", recordName, key);
+        if (log) engine::Log::Warningf("[IAds] settings \"{}\": \"{}\" is not a list; ignored", recordName, key);
         return out;
     }
     for (const json& entry : *it) {
         if (!entry.is_object() || !entry.contains("PlacementType")) {
-            engine::Log::Warningf("[IAds] settings \"{}\": an entry of \"{}\" has no PlacementType; ignored",
-                                  recordName, key);
+            if (log)
+                engine::Log::Warningf("[IAds] settings \"{}\": an entry of \"{}\" has no PlacementType; ignored",
+                                      recordName, key);
             continue;
         }
         auto group = GroupOf(entry["PlacementType"]);
         if (!group) {
-            engine::Log::Warningf("[IAds] settings \"{}\": unknown PlacementType {} in \"{}\"; entry ignored",
-                                  recordName, entry["PlacementType"].dump(), key);
+            if (log)
+                engine::Log::Warningf("[IAds] settings \"{}\": unknown PlacementType {} in \"{}\"; entry ignored",
+                                      recordName, entry["PlacementType"].dump(), key);
             continue;
         }
         Configurations c;
@@ -51,13 +70,14 @@ std::vector<Configurations> ReadConfigurations(const json& record, const char* k
             for (const json& p : *pairs) {
                 if (!p.is_object() || !p.contains("BlockType") || !p["BlockType"].is_string() ||
                     (p.contains("Identifier") && !p["Identifier"].is_string())) {
-                    engine::Log::Warningf("[IAds] settings \"{}\": malformed RemotePair {} for group \"{}\"; ignored",
-                                          recordName, p.dump(), contracts::ToString(*group));
+                    if (log)
+                        engine::Log::Warningf("[IAds] settings \"{}\": malformed RemotePair {} for group \"{}\"; ignored",
+                                              recordName, p.dump(), contracts::ToString(*group));
                     continue;
                 }
                 c.RemotePair.push_back({p["BlockType"].get<std::string>(), p.value("Identifier", std::string{})});
             }
-        } else if (pairs != entry.end()) {
+        } else if (pairs != entry.end() && log) {
             engine::Log::Warningf("[IAds] settings \"{}\": RemotePair of group \"{}\" is not a list; ignored",
                                   recordName, contracts::ToString(*group));
         }
@@ -68,19 +88,18 @@ std::vector<Configurations> ReadConfigurations(const json& record, const char* k
 }  // namespace
 
 std::optional<HalvaneAdsSettings> HalvaneAdsSettings::FromJson(const json& record, const std::string& recordName) {
-    if (!record.is_object()) {
-        engine::Log::Errorf("[IAds] settings \"{}\" is not an object", recordName);
-        return std::nullopt;
-    }
+    // Not an object: no switch to read, so nothing is said; the caller raises the not-set-up error.
+    if (!record.is_object()) return std::nullopt;
     HalvaneAdsSettings s;
-    s.PlacementsIOS = ReadConfigurations(record, "PlacementsIOS", recordName);
-    s.PlacementsAndroid = ReadConfigurations(record, "PlacementsAndroid", recordName);
-    Read(record, "EnableLimitations", s.EnableLimitations, recordName);
-    Read(record, "TimeLimit", s.TimeLimit, recordName);
-    Read(record, "ClicksLimit", s.ClicksLimit, recordName);
-    Read(record, "IsLoggerEnabled", s.IsLoggerEnabled, recordName);
+    const bool log = LoggerEnabledIn(record);
+    s.PlacementsIOS = ReadConfigurations(record, "PlacementsIOS", recordName, log);
+    s.PlacementsAndroid = ReadConfigurations(record, "PlacementsAndroid", recordName, log);
+    Read(record, "EnableLimitations", s.EnableLimitations, recordName, log);
+    Read(record, "TimeLimit", s.TimeLimit, recordName, log);
+    Read(record, "ClicksLimit", s.ClicksLimit, recordName, log);
+    Read(record, "IsLoggerEnabled", s.IsLoggerEnabled, recordName, log);
     if (!std::isfinite(s.TimeLimit)) {
-        engine::Log::Warningf("[IAds] settings \"{}\": TimeLimit is not a number; using 30", recordName);
+        if (log) engine::Log::Warningf("[IAds] settings \"{}\": TimeLimit is not a number; using 30", recordName);
         s.TimeLimit = 30;
     }
     return s;
@@ -91,11 +110,11 @@ PlacementMap HalvaneAdsSettings::Convert(const HalvaneAdsSettings& adsSettings) 
     for (const Configurations& c : adsSettings.PlacementsAndroid) {
         std::map<std::string, std::string> blocks;
         for (const RemotePair& p : c.RemotePair) {
-            if (!blocks.emplace(p.BlockType, p.Identifier).second)
+            if (!blocks.emplace(p.BlockType, p.Identifier).second && adsSettings.IsLoggerEnabled)
                 engine::Log::Warningf("[IAds] settings: block \"{}\" appears twice in group \"{}\"; the first is kept",
                                       p.BlockType, contracts::ToString(c.PlacementType));
         }
-        if (!map.emplace(c.PlacementType, std::move(blocks)).second)
+        if (!map.emplace(c.PlacementType, std::move(blocks)).second && adsSettings.IsLoggerEnabled)
             engine::Log::Warningf("[IAds] settings: group \"{}\" appears twice; the first is kept",
                                   contracts::ToString(c.PlacementType));
     }

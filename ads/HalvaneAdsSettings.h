@@ -46,12 +46,13 @@ struct HalvaneAdsSettings {
     int32_t ClicksLimit = 2;
     bool IsLoggerEnabled = false;
 
-    // The group map of PlacementsAndroid, in list order. A repeated group or block key is
-    // logged and the first one kept.
+    // The group map of PlacementsAndroid, in list order. A repeated group or block key
+    // keeps the first one (logged when IsLoggerEnabled).
     static PlacementMap Convert(const HalvaneAdsSettings& adsSettings);
 
     // The record read from JSON; absent when it is not an object. Fields that are missing
-    // keep their defaults; malformed ones are logged and keep them too.
+    // keep their defaults; malformed ones keep them too, logged when the record's own
+    // IsLoggerEnabled is set.
     static std::optional<HalvaneAdsSettings> FromJson(const nlohmann::json& record, const std::string& recordName);
 };
 

@@ -40,12 +40,12 @@ Analytics::~Analytics() = default;
 void Analytics::Initialize() {
     _modules.clear();
     _moduleSubscriptions.clear();
-    _modules.push_back(std::make_unique<FirebaseAnalytics>(_engine));
+    _modules.push_back(std::make_unique<FirebaseAnalytics>(_engine, _logger.get()));
     auto flurry = std::make_unique<FlurryAnalytics>(_engine, _analyticsSettings.FlurryKey, *_logger);
     _flurry = flurry.get();
     _modules.push_back(std::move(flurry));
-    _modules.push_back(std::make_unique<AppMetricaAnalytics>(_engine, _analyticsSettings.AppmetricaKey));
-    _modules.push_back(std::make_unique<MyTrackerAnalytics>(_engine, _analyticsSettings.MyTrackerKey));
+    _modules.push_back(std::make_unique<AppMetricaAnalytics>(_engine, _analyticsSettings.AppmetricaKey, _logger.get()));
+    _modules.push_back(std::make_unique<MyTrackerAnalytics>(_engine, _analyticsSettings.MyTrackerKey, _logger.get()));
     // Each module may report ready from inside its own Initialize: it is counted before
     // the next one starts.
     for (auto& m : _modules) {
@@ -71,7 +71,7 @@ void Analytics::OnModuleInitialized() {
         if (ShouldSendSessionStart()) Send(SessionStartEvent);
     });
     Guarded(RetentionEvent, [this] {
-        TimerForSend::CheckoutTime(_engine.prefs(), _engine.clock(), [this] { Send(RetentionEvent); });
+        TimerForSend::CheckoutTime(_engine.prefs(), _engine.clock(), [this] { Send(RetentionEvent); }, _logger.get());
     });
 }
 
@@ -86,7 +86,7 @@ void Analytics::Guarded(const char* what, const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        engine::Log::Errorf("[IAnalytics] {} was not sent: {}", what, e.what());
+        _logger->Log(engine::LogLevel::Error, fmt::format("{} was not sent: {}", what, e.what()));
     }
 }
 
@@ -117,7 +117,7 @@ void Analytics::SendEvent(const std::string& s, contracts::ParamMap parameters, 
     }
 
     if (s == FirstOpenEvent)
-        TimerForSend::SetTime(prefs, _engine.clock().UtcNowPoint() + std::chrono::hours(24));
+        TimerForSend::SetTime(prefs, _engine.clock().UtcNowPoint() + std::chrono::hours(24), _logger.get());
     _logger->Log(s, parameters);
 }
 

@@ -13,7 +13,7 @@ bool AnalyticsLogger::Enabled() const {
 void AnalyticsLogger::ThrowNotSetupException() { throw HalvaneAnalyticsException(NotSetupMessage); }
 
 void AnalyticsLogger::Log(const std::string& s, const contracts::ParamMap& parameters) {
-    if (!Enabled() || !engine::Log::Enabled()) return;  // don't build a line nobody will see
+    if (!Enabled()) return;  // don't build a line nobody will see
     std::string list;
     for (auto& [name, value] : parameters) {
         list += name;
@@ -24,9 +24,11 @@ void AnalyticsLogger::Log(const std::string& s, const contracts::ParamMap& param
     engine::Log::Infof("[IAnalytics] Send Event: {} Parameters: [{}]", s, list);
 }
 
-void AnalyticsLogger::LogWithoutFormat(const std::string& s) {
+void AnalyticsLogger::LogWithoutFormat(const std::string& s) { Log(engine::LogLevel::Info, s); }
+
+void AnalyticsLogger::Log(engine::LogLevel level, const std::string& s) {
     if (!Enabled()) return;
-    engine::Log::Info("[IAnalytics] " + s);
+    engine::Log::Write(level, "[IAnalytics] " + s);
 }
 
 }  // namespace analytics

@@ -12,6 +12,7 @@ public:
     void Log(const std::string& s, const contracts::ParamMap& parameters) override;
     void SetSettings(const AnalyticsSettings& analyticsSettings) override { _analyticsSettings = analyticsSettings; }
     void LogWithoutFormat(const std::string& s) override;
+    void Log(engine::LogLevel level, const std::string& s) override;
 
     static constexpr const char* NotSetupMessage =
         "File not found - Halvane Analytics Settings.asset\n"

@@ -3,6 +3,7 @@
 // settings record's IsLoggerEnabled is set, and its errors.
 #include "analytics/AnalyticsSettings.h"
 #include "contracts/ParamMap.h"
+#include "engine/core/Log.h"
 
 #include <string>
 
@@ -18,6 +19,9 @@ public:
     virtual void SetSettings(const AnalyticsSettings& analyticsSettings) = 0;
     // One line "[IAnalytics] " + s.
     virtual void LogWithoutFormat(const std::string& s) = 0;
+    // "[IAnalytics] " + s at the given level, under the same switch (fallbacks, unreadable
+    // stored values, events not sent).
+    virtual void Log(engine::LogLevel level, const std::string& s) = 0;
     // Raises a T made from the message s.
     template <class T>
     [[noreturn]] void ThrowException(const std::string& s) {

@@ -1,5 +1,8 @@
 #include "analytics/SessionManager.h"
 
+#include "analytics/AnalyticsSettings.h"
+#include "engine/core/Resources.h"
+
 namespace analytics {
 
 SessionManager::SessionManager(engine::Engine& engine) : _engine(engine) {
@@ -9,7 +12,9 @@ SessionManager::SessionManager(engine::Engine& engine) : _engine(engine) {
     }
     auto& handler = engine.CreateObject("Session Handler").AddComponent<SessionManagerHandler>();
     _handler = handler;
-    handler.CheckSession();
+    // Made before the analytics service, so it reads the library's switch from the record itself.
+    const auto record = engine.resources().LoadJson(AnalyticsSettings::ResourceName);
+    handler.CheckSession(record && AnalyticsSettings::LoggerEnabledIn(*record));
 }
 
 int32_t SessionManager::GetSessionNumber() { return _engine.prefs().GetInt(SessionManagerHandler::Session, 0); }

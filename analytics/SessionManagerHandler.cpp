@@ -8,7 +8,7 @@
 
 namespace analytics {
 
-void SessionManagerHandler::CheckSession() {
+void SessionManagerHandler::CheckSession(bool logEnabled) {
     auto& prefs = GetEngine().prefs();
     auto now = GetEngine().clock().UtcNowPoint();
     if (prefs.HasKey(SessionTimer)) {
@@ -20,7 +20,7 @@ void SessionManagerHandler::CheckSession() {
                 _isSessionChecked = true;
                 return;
             }
-        } else {
+        } else if (logEnabled) {
             engine::Log::Warningf("[IAnalytics] stored {} \"{}\" is not a date-time; counting a new session",
                                   SessionTimer, text);
         }

@@ -20,8 +20,9 @@ public:
 
     // The start-up check: counts a new session unless the player left at most
     // SessionPeriod minutes ago (a leaving time in the future counts as "just now").
-    // A stored leaving time that does not parse counts as absent.
-    void CheckSession();
+    // A stored leaving time that does not parse counts as absent (said in the log when
+    // logEnabled: the library's switch).
+    void CheckSession(bool logEnabled = false);
     // Whether this app start counted a new session.
     bool IsIncremented() const { return _isIncremented; }
 

@@ -3,6 +3,7 @@
 
 #include "ads/AdsLogger.h"
 #include "ads/AdsService.h"
+#include "ads/alternative/MainThreadQueue.h"
 #include "ads/consent/CmpManager.h"
 #include "analytics/Analytics.h"
 #include "analytics/ScreenManager.h"
@@ -10,6 +11,7 @@
 #include "contracts/Dummies.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "remote/Remote.h"
 
 #include <functional>
 #include <memory>
@@ -41,7 +43,7 @@ Implementations CurrentImplementations(engine::Engine& e) {
         return std::make_shared<analytics::Analytics>(e, c.Resolve<contracts::ICurrentScreen>(),
                                                       c.Resolve<contracts::ISessionManager>());
     };
-    impl.deviceRemote = [](engine::Container&) { return std::make_shared<contracts::RemoteDummy>(); };
+    impl.deviceRemote = [&e](engine::Container&) { return std::make_shared<remote::Remote>(e); };
     impl.ads = [&e](engine::Container& c) {
         return std::make_shared<ads::AdsService>(e, c.Resolve<contracts::IAnalytics>(), c.Resolve<ads::IAdsLogger>());
     };
@@ -82,6 +84,8 @@ void ServicesRegistration::InstallBindings() {
     // manager is made, and analytics must see the same verdict from its first event.
     _container.Resolve<contracts::ISessionManager>();
     _container.Resolve<contracts::IAnalytics>();
+    // The alternative network's queue lives for the whole run, whichever network the region picks.
+    ads::MainThreadQueue::Initialize(_engine);
     engine::Log::Infof("[Bootstrap] services bound ({} settings)", editor ? "editor" : "device");
 }
 

@@ -30,6 +30,43 @@ std::string SystemLanguage() {
     return "en";
 }
 
+namespace {
+
+// The years the wall clock can hold without overflowing anything that counts from 1970.
+constexpr int kFirstYear = 1970, kLastYear = 2200;
+
+std::optional<std::string> CheckNow(const std::string& now) {
+    int year = 0, used = 0;
+    if (std::sscanf(now.c_str(), "%4d%n", &year, &used) != 1 || used != 4 || !engine::Clock::ParseIso8601(now))
+        return "--now must be ISO-8601, such as 2026-12-23T10:00:00";
+    if (year < kFirstYear || year > kLastYear)
+        return fmt::format("--now {}: the year must be {} to {}", now, kFirstYear, kLastYear);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckOptions(const AppOptions& o) {
+    namespace fs = std::filesystem;
+    if (!o.now.empty())
+        if (auto bad = CheckNow(o.now)) return bad;
+    if (!o.resources.empty() && !fs::is_directory(o.resources))
+        return fmt::format("--resources {} is not a folder", o.resources.string());
+    if (!o.script.empty() && o.script != "-") {
+        std::error_code ec;
+        if (fs::is_directory(o.script, ec)) return fmt::format("--script {} is a folder, not a script file", o.script);
+        if (!fs::exists(o.script, ec)) return fmt::format("--script {}: no such file", o.script);
+    }
+    if (!o.script.empty() && o.listen) return "choose one of --script and --listen: both are the driver's input";
+    if (!o.record.empty()) {
+        if (o.headless) return "--record records a person in the window; it does not go with --headless";
+        if (!o.script.empty() || o.listen) return "--record records a person, not the driver: drop --script / --listen";
+    }
+    if (o.frames && o.headless && (!o.script.empty() || o.listen))
+        return "--frames ends a window run (or a headless run without a script), not a headless script";
+    return std::nullopt;
+}
+
 std::unique_ptr<engine::Engine> MakeEngine(const AppOptions& o) {
     engine::EngineOptions eo;
     eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
@@ -40,16 +77,15 @@ std::unique_ptr<engine::Engine> MakeEngine(const AppOptions& o) {
     eo.editor = o.editor;
     eo.virtualClock = o.headless;
     if (!o.now.empty()) {
-        auto p = engine::Clock::ParseIso8601(o.now);
-        if (!p) throw std::invalid_argument("--now must be ISO-8601, such as 2026-12-23T10:00:00");
-        eo.now = *p;
+        if (auto bad = CheckNow(o.now)) throw std::invalid_argument(*bad);
+        eo.now = *engine::Clock::ParseIso8601(o.now);
     }
     return std::make_unique<engine::Engine>(std::move(eo));
 }
 
 int RunApp(const AppOptions& o) {
-    if (!o.resources.empty() && !std::filesystem::is_directory(o.resources)) {
-        std::fprintf(stderr, "portal-riddles: --resources %s is not a folder\n", o.resources.string().c_str());
+    if (auto bad = CheckOptions(o)) {
+        std::fprintf(stderr, "portal-riddles: %s\n", bad->c_str());
         return 2;
     }
     std::unique_ptr<engine::Engine> engine;

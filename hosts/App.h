@@ -1,7 +1,9 @@
 #pragma once
 // Builds the engine the way the command line asks and runs the chosen host.
 #include "engine/core/Engine.h"
+#include "hosts/GameInstall.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,7 +20,14 @@ struct AppOptions {
     std::string now;     // ISO-8601 start of the headless wall clock
     std::filesystem::path resources;
     bool demo = false;   // the engine's own demo scene instead of the game
+    uint64_t frames = 0;  // end a window run after this many presented frames (0: no limit)
+    std::filesystem::path record;  // write the window session as a driver script
+    std::optional<uint16_t> listen;  // serve the driver on 127.0.0.1:PORT (0: any free port)
 };
+
+// Why these options cannot run together or at all (a bad --now, a --script that is a
+// folder...), or nullopt when they can.
+std::optional<std::string> CheckOptions(const AppOptions& o);
 
 // The user's data directory: $XDG_DATA_HOME/portal-riddles or ~/.local/share/portal-riddles.
 std::filesystem::path DefaultDataDir();
@@ -27,9 +36,6 @@ std::string SystemLanguage();
 
 // Opens the store (throws engine::StoreError naming the file) and makes the engine.
 std::unique_ptr<engine::Engine> MakeEngine(const AppOptions& o);
-
-// Registers the scenes and services and returns the first scene's name.
-std::string InstallContent(engine::Engine& engine, bool demo);
 
 // The whole program after parsing the command line; returns the exit status.
 int RunApp(const AppOptions& o);

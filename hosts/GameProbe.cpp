@@ -8,7 +8,7 @@ namespace hosts {
 GameProbe MakeGameProbe() {
     GameProbe p;
     p.quest = []() -> nlohmann::json {
-        auto* tm = game::TaskManager::instance.get();
+        auto* tm = game::TaskManager::Instance();
         if (!tm || tm->TaskIsNull()) return nullptr;
         return {{"type", game::TaskTypeName(tm->GetCurrentTaskType())},
                 {"number", tm->GetQuestNumber()},

@@ -1,13 +1,62 @@
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/Recorder.h"
+#include "hosts/headless/Session.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
 
 namespace hosts {
 
 int RunWindow(engine::Engine& engine, const AppOptions& o) {
     const std::string first = InstallContent(engine, o.demo);
     engine.LoadSceneNow(first);
+    desktop::DesktopOptions d;
+    d.maxFrames = o.frames;
+
+    std::ofstream recordFile;
+    std::unique_ptr<Recorder> recorder;
+    if (!o.record.empty()) {
+        recordFile.open(o.record, std::ios::trunc);
+        if (!recordFile) {
+            std::cerr << "portal-riddles: cannot write the recording to " << o.record.string() << '\n';
+            return 2;
+        }
+        recorder = std::make_unique<Recorder>(engine, recordFile);
+        d.recorder = recorder.get();
+    }
+    std::unique_ptr<LoopbackListener> listener;
+    if (o.listen) {
+        listener = std::make_unique<LoopbackListener>(*o.listen);
+        AnnounceListener(*listener);
+    }
+    if (!o.script.empty() || listener) {
+        // The script's frames are the window's: real time, drawn and presented.
+        d.drive = [&](const std::function<bool()>& step) {
+            DriverOptions dopt = MakeDriverOptions();
+            dopt.step = step;
+            Driver driver(engine, std::move(dopt));
+            if (listener) return RunSession(driver, *listener, step);
+            if (o.script == "-") {
+                FdSource source(STDIN_FILENO, std::cout);
+                return RunSession(driver, source, step);
+            }
+            std::ifstream in(o.script);
+            if (!in) {
+                std::cerr << "portal-riddles: cannot read script " << o.script << '\n';
+                return 2;
+            }
+            StreamSource source(in, std::cout, false);
+            return RunSession(driver, source, step);
+        };
+    }
     // The window host makes the sounds, installs the fonts and the address opener itself.
-    return desktop::Run(engine, desktop::DesktopOptions{});
+    const int rc = desktop::Run(engine, d);
+    if (!engine.quitRequested()) engine.Quit();
+    return rc;
 }
 
 }  // namespace hosts

@@ -14,7 +14,6 @@ namespace game {
 
 // ---------------------------------------------------------------- keys and creation
 
-engine::Ref<TaskManager> TaskManager::instance;
 const std::string TaskManager::IsDoneSaveKeyPrefix = "SaveKey_IsDone";
 const std::string TaskManager::OpenAdviceSaveKeySuffix = "SaveKey_OpenAdvice";
 const std::string TaskManager::PlayerRatedSaveKey = "PlayerRatedSaveKey";
@@ -27,16 +26,14 @@ TaskManager::TaskManager() : textLookup([](const std::string& key) { return Loca
 void TaskManager::Construct(std::shared_ptr<contracts::IAnalytics> analytics) { _analytics = std::move(analytics); }
 
 void TaskManager::Awake() {
-    auto& engine = GetEngine();
-    if (instance && instance.get() != this) {
+    SingleInstance::Awake();
+    if (IsDuplicate()) {
         // A later scene brought its own copy; the first manager keeps the progress.
         engine::Log::Info("[Quests] a quest manager already exists; removing the new copy");
         gameObject().SetActive(false);
-        engine.Destroy(gameObject());
         return;
     }
-    instance = this;
-    engine.DontDestroyOnLoad(gameObject());
+    auto& engine = GetEngine();
     _sceneLoaded = engine.sceneLoaded.Subscribe([this](const std::string&) {
         FindPanel();
         Init();

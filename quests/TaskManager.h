@@ -2,12 +2,13 @@
 // The quest manager: one per process, kept across scene loads. Builds the list of quests
 // still to solve from the store, keeps the current quest, takes the detectors' progress
 // reports, marks quests solved, advances, skips and remembers opened hints.
-// Main thread only; detectors reach it through `instance`.
+// Main thread only; detectors reach it through `Instance()`.
 #include "quests/QuestHooks.h"
 #include "quests/Task.h"
 
 #include "contracts/IAnalytics.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SingleInstance.h"
 
 #include <functional>
 #include <memory>
@@ -16,11 +17,8 @@
 
 namespace game {
 
-class TaskManager : public engine::Component {
+class TaskManager : public engine::SingleInstance<TaskManager> {
 public:
-    // The live manager, or absent.
-    static engine::Ref<TaskManager> instance;
-
     // Store keys. IsDone: prefix + the type's number; OpenAdvice: the type name + suffix.
     static const std::string IsDoneSaveKeyPrefix;     // "SaveKey_IsDone"
     static const std::string OpenAdviceSaveKeySuffix;  // "SaveKey_OpenAdvice"
@@ -51,7 +49,7 @@ public:
 
     // Injection: solving, skipping and opening a hint are reported there.
     void Construct(std::shared_ptr<contracts::IAnalytics> analytics);
-    // Becomes `instance` and survives scene loads, or removes a later copy's object;
+    // Becomes `Instance()` and survives scene loads, or removes a later copy's object;
     // then builds the quest list (again after every scene load).
     void Awake() override;
     void OnDestroy() override;

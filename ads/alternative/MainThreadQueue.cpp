@@ -19,6 +19,13 @@ bool& MainThreadQueue::Closed() {
     return closed;
 }
 
+std::weak_ptr<IAdsLogger>& MainThreadQueue::Logger() {
+    static std::weak_ptr<IAdsLogger> logger;
+    return logger;
+}
+
+void MainThreadQueue::SetLogger(std::weak_ptr<IAdsLogger> logger) { Logger() = std::move(logger); }
+
 void MainThreadQueue::Initialize(engine::Engine& engine) {
     if (Instance()) return;
     engine.CreateObject("Main Thread Queue").AddComponent<MainThreadQueue>();
@@ -39,7 +46,8 @@ void MainThreadQueue::Enqueue(std::function<void()> action) {
         try {
             action();
         } catch (const std::exception& e) {
-            engine::Log::Errorf("[IAds] main-thread work failed: {}", e.what());
+            if (auto logger = Logger().lock())
+                logger->Log(engine::LogLevel::Error, std::string("main-thread work failed: ") + e.what());
         }
     });
 }

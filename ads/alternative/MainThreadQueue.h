@@ -3,6 +3,7 @@
 // thread, and the queue's component runs everything queued once a frame, in order. Work
 // that a callback queues runs in the same drain. The lock is held only to move work out,
 // so callbacks may enqueue freely.
+#include "ads/IAdsLogger.h"
 #include "ads/Singleton.h"
 #include "engine/core/Dispatcher.h"
 
@@ -19,6 +20,9 @@ public:
     // after it is gone (the run is ending) is dropped.
     static void Enqueue(std::function<void()> action);
     static size_t Pending();
+    // Main thread. Where a failing piece of work is reported; until set, and while the
+    // logger is switched off, a failure is not written.
+    static void SetLogger(std::weak_ptr<IAdsLogger> logger);
 
     void Awake() override;
     void Update() override { Queue().Drain(); }
@@ -29,6 +33,7 @@ private:
     static std::mutex& Lock();  // guards Closed() and orders enqueues against closing
     static engine::Dispatcher& Queue();
     static bool& Closed();
+    static std::weak_ptr<IAdsLogger>& Logger();  // main thread only
 };
 
 }  // namespace ads

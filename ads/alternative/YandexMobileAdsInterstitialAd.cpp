@@ -8,12 +8,14 @@ namespace ads {
 YandexMobileAdsInterstitialAd::YandexMobileAdsInterstitialAd(engine::Engine& engine,
                                                              std::shared_ptr<contracts::IAnalytics> analytics,
                                                              std::string placementId,
-                                                             contracts::Callback onInterstitialLoaded)
+                                                             contracts::Callback onInterstitialLoaded,
+                                                             std::shared_ptr<IAdsLogger> adsLogger)
     : InterstitialGate(false),
       _engine(engine),
       _onInterstitialLoaded(std::move(onInterstitialLoaded)),
       _analytics(std::move(analytics)),
-      _currentId(std::move(placementId)) {
+      _currentId(std::move(placementId)),
+      _adsLogger(std::move(adsLogger)) {
     _interstitialAd = engine.Get<sdk::AlternativeAdNetwork>().CreateInterstitial(_currentId);
     auto alive = _life.Watch();
     // Network thread: only hand the work over.
@@ -60,7 +62,9 @@ void YandexMobileAdsInterstitialAd::Show(const std::string& targetScreen, const 
         try {
             _engine.prefs().SetInt(InterstitialCounterKey, _engine.prefs().GetInt(InterstitialCounterKey, 0) + 1);
         } catch (const std::exception& e) {
-            engine::Log::Errorf("[IAds] \"{}\" could not be stored: {}", InterstitialCounterKey, e.what());
+            if (_adsLogger)
+                _adsLogger->Log(engine::LogLevel::Error,
+                                fmt::format("\"{}\" could not be stored: {}", InterstitialCounterKey, e.what()));
         }
         return;
     }

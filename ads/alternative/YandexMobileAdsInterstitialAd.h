@@ -3,6 +3,7 @@
 // and reused for every load; it always loads, whatever the enabled state, and its first
 // load result completes the service's start-up. Network events are handled on the main
 // thread in the next frame. Counts started interstitials under "InterstitialCounter".
+#include "ads/IAdsLogger.h"
 #include "ads/LifeToken.h"
 #include "ads/blocks/InterstitialGate.h"
 #include "contracts/IAdsService.h"
@@ -21,7 +22,8 @@ public:
     static constexpr const char* InterstitialCounterKey = "InterstitialCounter";
 
     YandexMobileAdsInterstitialAd(engine::Engine& engine, std::shared_ptr<contracts::IAnalytics> analytics,
-                                  std::string placementId, contracts::Callback onInterstitialLoaded);
+                                  std::string placementId, contracts::Callback onInterstitialLoaded,
+                                  std::shared_ptr<IAdsLogger> adsLogger = nullptr);
 
     bool InterstitialIsLoaded() override { return _interstitialAd->IsLoaded(); }
     // One id on this network: isSplash is ignored, and so is the enabled state.
@@ -42,6 +44,7 @@ private:
     std::string _currentId;
     bool _isInitialized = false;
     std::optional<std::string> _failMessage;  // main thread only
+    std::shared_ptr<IAdsLogger> _adsLogger;
     LifeToken _life;
 };
 

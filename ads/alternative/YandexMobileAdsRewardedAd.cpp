@@ -6,8 +6,12 @@
 namespace ads {
 
 YandexMobileAdsRewardedAd::YandexMobileAdsRewardedAd(engine::Engine& engine, std::string placementId,
-                                                     std::shared_ptr<contracts::IAnalytics> analytics)
-    : _engine(engine), _analytics(std::move(analytics)), _placementId(std::move(placementId)) {
+                                                     std::shared_ptr<contracts::IAnalytics> analytics,
+                                                     std::shared_ptr<IAdsLogger> adsLogger)
+    : _engine(engine),
+      _analytics(std::move(analytics)),
+      _placementId(std::move(placementId)),
+      _adsLogger(std::move(adsLogger)) {
     _rewardedAd = engine.Get<sdk::AlternativeAdNetwork>().CreateRewarded(_placementId);
     auto alive = _life.Watch();
     // Network thread: only hand the work over.
@@ -48,7 +52,9 @@ void YandexMobileAdsRewardedAd::OnRewarded() {
     try {
         _engine.prefs().SetInt(RewardedCounterKey, _engine.prefs().GetInt(RewardedCounterKey, 0) + 1);
     } catch (const std::exception& e) {
-        engine::Log::Errorf("[IAds] \"{}\" could not be stored: {}", RewardedCounterKey, e.what());
+        if (_adsLogger)
+            _adsLogger->Log(engine::LogLevel::Error,
+                            fmt::format("\"{}\" could not be stored: {}", RewardedCounterKey, e.what()));
     }
     if (auto grant = _reward) grant();
     RequestRewardedVideo();

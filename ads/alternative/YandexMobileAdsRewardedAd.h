@@ -3,6 +3,7 @@
 // reused for every load. Network events are handled on the main thread in the next frame;
 // a granted reward sends "ad_rew_show", counts under "RewardedCounter", runs the caller's
 // reward and loads again (and the dismissal loads once more).
+#include "ads/IAdsLogger.h"
 #include "ads/LifeToken.h"
 #include "contracts/IAdsService.h"
 #include "contracts/IAnalytics.h"
@@ -20,7 +21,8 @@ public:
     static constexpr const char* RewardedCounterKey = "RewardedCounter";
 
     YandexMobileAdsRewardedAd(engine::Engine& engine, std::string placementId,
-                              std::shared_ptr<contracts::IAnalytics> analytics);
+                              std::shared_ptr<contracts::IAnalytics> analytics,
+                              std::shared_ptr<IAdsLogger> adsLogger = nullptr);
 
     void RequestRewardedVideo() override { _rewardedAd->Load(sdk::AdRequest{}); }
     bool RewardIsLoaded() override { return _rewardedAd->IsLoaded(); }
@@ -37,6 +39,7 @@ private:
     std::string _rewardInfo;
     contracts::Callback _reward;
     std::optional<std::string> _failMessage;  // main thread only
+    std::shared_ptr<IAdsLogger> _adsLogger;
     LifeToken _life;
 };
 

@@ -5,14 +5,16 @@
 namespace ads {
 
 Interstitial::Interstitial(engine::Engine& engine, std::string interstitialSplashID, std::string interstitialID,
-                           std::shared_ptr<contracts::IAnalytics> analytics, contracts::Callback onInterstitialLoaded)
+                           std::shared_ptr<contracts::IAnalytics> analytics, contracts::Callback onInterstitialLoaded,
+                           std::shared_ptr<IAdsLogger> adsLogger)
     : InterstitialGate(true),
       _engine(engine),
       _network(engine.Get<sdk::PrimaryAdNetwork>()),
       _interstitialSplashID(std::move(interstitialSplashID)),
       _interstitialID(std::move(interstitialID)),
       _analytics(std::move(analytics)),
-      _onInterstitialLoaded(std::move(onInterstitialLoaded)) {}
+      _onInterstitialLoaded(std::move(onInterstitialLoaded)),
+      _adsLogger(std::move(adsLogger)) {}
 
 bool Interstitial::InterstitialIsLoaded() { return _interstitialAd && _interstitialAd->IsReady(); }
 
@@ -56,7 +58,7 @@ void Interstitial::OnLoaded(std::shared_ptr<sdk::FullScreenAd> ad, std::optional
 }
 
 void Interstitial::LoadFinished() {
-    engine::Log::Info("[IAnalytics] InterstitialAdOnOnAdLoaded");
+    if (_adsLogger && _adsLogger->IsLoggerEnabled()) engine::Log::Info("[IAnalytics] InterstitialAdOnOnAdLoaded");
     if (_isInitialized) return;
     _isInitialized = true;
     if (auto done = std::exchange(_onInterstitialLoaded, {})) done();

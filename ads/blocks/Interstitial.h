@@ -4,6 +4,7 @@
 // through onEnd or onFail, reloads after a close or a show failure, reports the advert's
 // life to analytics, and completes the service's start-up after its first load attempt.
 // Main thread only; the network raises its events there.
+#include "ads/IAdsLogger.h"
 #include "ads/LifeToken.h"
 #include "ads/blocks/InterstitialGate.h"
 #include "contracts/IAdsService.h"
@@ -22,9 +23,11 @@ public:
     static constexpr float DefaultDenominator = 1000000;
 
     // onInterstitialLoaded runs once, after the first load attempt has finished (or at
-    // once, when a load is asked for while the block is disabled).
+    // once, when a load is asked for while the block is disabled). The library's lines go
+    // out only when adsLogger is given and switched on.
     Interstitial(engine::Engine& engine, std::string interstitialSplashID, std::string interstitialID,
-                 std::shared_ptr<contracts::IAnalytics> analytics, contracts::Callback onInterstitialLoaded);
+                 std::shared_ptr<contracts::IAnalytics> analytics, contracts::Callback onInterstitialLoaded,
+                 std::shared_ptr<IAdsLogger> adsLogger = nullptr);
 
     // An advert is stored and the network says it can be shown.
     bool InterstitialIsLoaded() override;
@@ -55,6 +58,7 @@ private:
     bool _isInitialized = false;
     std::optional<sdk::AdError> _adError;
     contracts::Callback _onFailShown;  // onFail of the advert on screen, for a failure to open
+    std::shared_ptr<IAdsLogger> _adsLogger;
     LifeToken _life;
 };
 

@@ -43,7 +43,7 @@ bool Limitations::IsAvailable() {
         const std::string stored = _engine.prefs().GetString(InterstitialTimer, "");
         if (auto parsed = ParseInvariant(stored))
             last = *parsed;
-        else
+        else if (_adsSettings.IsLoggerEnabled)
             engine::Log::Warningf("[IAds] stored \"{}\" value \"{}\" is not a date-time; treated as never",
                                   InterstitialTimer, stored);
     }
@@ -57,7 +57,8 @@ void Limitations::Launch() {
     try {
         _engine.prefs().SetString(InterstitialTimer, FormatInvariant(_engine.clock().LocalNow()));
     } catch (const std::exception& e) {
-        engine::Log::Errorf("[IAds] the interstitial launch time could not be stored: {}", e.what());
+        if (_adsSettings.IsLoggerEnabled)
+            engine::Log::Errorf("[IAds] the interstitial launch time could not be stored: {}", e.what());
     }
     _clickCount = 0;
 }

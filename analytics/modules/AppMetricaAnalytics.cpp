@@ -3,15 +3,14 @@
 #include "analytics/modules/AppMetricaTemplate.h"
 #include "analytics/modules/ValueForms.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "sdk/analytics/AppMetrica.h"
 
 #include <stdexcept>
 
 namespace analytics {
 
-AppMetricaAnalytics::AppMetricaAnalytics(engine::Engine& engine, std::string key)
-    : _engine(engine), _key(std::move(key)) {}
+AppMetricaAnalytics::AppMetricaAnalytics(engine::Engine& engine, std::string key, IAnalyticsLogger* logger)
+    : _engine(engine), _key(std::move(key)), _logger(logger) {}
 
 void AppMetricaAnalytics::Initialize() {
     auto& obj = AppMetricaTemplate::Instantiate(_engine, AppmetricaPath);
@@ -22,7 +21,7 @@ void AppMetricaAnalytics::Initialize() {
     _appMetrica = component->Activate() ? component : sdk::AppMetrica::Instance();
     Sdk().ResumeSession();
     RaiseOnInitialize();
-    engine::Log::Info("[IAnalytics] AppMetrica Initialized");
+    if (_logger) _logger->LogWithoutFormat("AppMetrica Initialized");
 }
 
 sdk::AppMetrica& AppMetricaAnalytics::Sdk() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The AppMetrica back-end: the SDK's scene component made from the "Appmetrica"
 // template; parameters handed over as typed JSON (see ValueForms.h). Ready at once.
+#include "analytics/IAnalyticsLogger.h"
 #include "analytics/IAnalyticsModule.h"
 #include "engine/core/Object.h"
 
@@ -16,7 +17,8 @@ class AppMetricaAnalytics : public AnalyticsModule {
 public:
     static constexpr const char* AppmetricaPath = "Appmetrica";
 
-    AppMetricaAnalytics(engine::Engine& engine, std::string key);
+    // logger: the service's, for the library's lines (none: silent).
+    AppMetricaAnalytics(engine::Engine& engine, std::string key, IAnalyticsLogger* logger = nullptr);
     // Instantiates the template, gives its component the key, lets it activate the SDK,
     // resumes the SDK session, raises OnInitialize and logs "[IAnalytics] AppMetrica
     // Initialized". A missing template or component throws and the module stays unready.
@@ -31,6 +33,7 @@ private:
     engine::Engine& _engine;
     std::string _key;
     engine::Ref<sdk::AppMetrica> _appMetrica;
+    IAnalyticsLogger* _logger;
 };
 
 }  // namespace analytics

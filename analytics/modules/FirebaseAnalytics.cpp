@@ -1,13 +1,12 @@
 #include "analytics/modules/FirebaseAnalytics.h"
 
 #include "analytics/modules/ValueForms.h"
-#include "engine/core/Log.h"
 
 namespace analytics {
 
 void FirebaseAnalytics::Initialize() {
     RaiseOnInitialize();
-    engine::Log::Info("[IAnalytics] Firebase Initialized");
+    if (_logger) _logger->LogWithoutFormat("Firebase Initialized");
 }
 
 void FirebaseAnalytics::Send(const std::string& s, const contracts::ParamMap& parameters) {

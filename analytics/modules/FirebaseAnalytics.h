@@ -1,5 +1,6 @@
 #pragma once
 // The Firebase back-end: typed parameters (see ValueForms.h). Ready at once.
+#include "analytics/IAnalyticsLogger.h"
 #include "analytics/IAnalyticsModule.h"
 #include "sdk/analytics/FirebaseSdk.h"
 
@@ -7,13 +8,16 @@ namespace analytics {
 
 class FirebaseAnalytics : public AnalyticsModule {
 public:
-    explicit FirebaseAnalytics(engine::Engine& engine) : _sdk(engine) {}
+    // logger: the service's, for the library's lines (none: silent).
+    explicit FirebaseAnalytics(engine::Engine& engine, IAnalyticsLogger* logger = nullptr)
+        : _sdk(engine), _logger(logger) {}
     // Raises OnInitialize, then logs "[IAnalytics] Firebase Initialized".
     void Initialize() override;
     void Send(const std::string& s, const contracts::ParamMap& parameters) override;
 
 private:
     sdk::FirebaseSdk _sdk;
+    IAnalyticsLogger* _logger;
 };
 
 }  // namespace analytics

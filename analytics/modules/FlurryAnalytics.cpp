@@ -36,7 +36,7 @@ void FlurryAnalytics::Initialize() {
     }
 
     RaiseOnInitialize();
-    engine::Log::Info("[IAnalytics] Flurry Initialized");
+    _analyticsLogger.LogWithoutFormat("Flurry Initialized");
 }
 
 void FlurryAnalytics::Send(const std::string& s, const contracts::ParamMap& parameters) {

@@ -7,8 +7,8 @@
 
 namespace analytics {
 
-MyTrackerAnalytics::MyTrackerAnalytics(engine::Engine& engine, std::string key)
-    : _key(std::move(key)), _isEditor(engine.device().isEditor()), _tracker(engine) {}
+MyTrackerAnalytics::MyTrackerAnalytics(engine::Engine& engine, std::string key, IAnalyticsLogger* logger)
+    : _key(std::move(key)), _isEditor(engine.device().isEditor()), _tracker(engine), _logger(logger) {}
 
 void MyTrackerAnalytics::Initialize() {
     if (_isEditor) {
@@ -17,7 +17,7 @@ void MyTrackerAnalytics::Initialize() {
     }
     _tracker.Init(_key);
     RaiseOnInitialize();
-    engine::Log::Info("[IAnalytics] MyTracker Initialized");
+    if (_logger) _logger->LogWithoutFormat("MyTracker Initialized");
 }
 
 void MyTrackerAnalytics::Send(const std::string& s, const contracts::ParamMap& parameters) {

@@ -1,6 +1,7 @@
 #pragma once
 // The myTracker back-end: text parameters (see ValueForms.h). Inside the editor it is a
 // stub: it tracks nothing and logs "MyTracker Stub" per event. Ready at once.
+#include "analytics/IAnalyticsLogger.h"
 #include "analytics/IAnalyticsModule.h"
 #include "sdk/analytics/MyTracker.h"
 
@@ -8,7 +9,8 @@ namespace analytics {
 
 class MyTrackerAnalytics : public AnalyticsModule {
 public:
-    MyTrackerAnalytics(engine::Engine& engine, std::string key);
+    // logger: the service's, for the library's lines (none: silent).
+    MyTrackerAnalytics(engine::Engine& engine, std::string key, IAnalyticsLogger* logger = nullptr);
     // Outside the editor initialises the tracker with the key, raises OnInitialize and
     // logs "[IAnalytics] MyTracker Initialized"; inside it only raises OnInitialize.
     void Initialize() override;
@@ -20,6 +22,7 @@ private:
     std::string _key;
     bool _isEditor;
     sdk::MyTracker _tracker;
+    IAnalyticsLogger* _logger;
 };
 
 }  // namespace analytics

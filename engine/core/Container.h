@@ -33,14 +33,14 @@ public:
         e.instance = std::static_pointer_cast<void>(instance);
     }
 
-    // Binds I to one instance made by `factory` on first resolve (or at once with NonLazy).
+    // Binds I to one instance made by `factory` on first resolve (or by ResolveAll).
     template <class I>
     void BindSingle(std::function<std::shared_ptr<I>(Container&)> factory) {
         Entry& e = Add(typeid(I));
         e.factory = [f = std::move(factory)](Container& c) { return std::static_pointer_cast<void>(f(c)); };
     }
 
-    // Binds I to a single instance of Impl built with `Impl(args resolved by Construct-style factory)`.
+    // Binds I to one default-constructed Impl, made on first resolve.
     template <class I, class Impl>
     void BindSingle() {
         BindSingle<I>([](Container&) { return std::static_pointer_cast<I>(std::make_shared<Impl>()); });
@@ -73,9 +73,6 @@ public:
     void Inject(T& obj) {
         if constexpr (requires { &T::Construct; }) InjectVia(obj, &T::Construct);
     }
-
-    template <class T>
-    static constexpr bool HasConstruct = requires { &T::Construct; };
 
     size_t Size() const { return _entries.size(); }
 

@@ -15,15 +15,23 @@
 
 namespace engine {
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+void LogFailure(const Component& c, const char* what, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Errorf("{} of {} on \"{}\" failed: {}", what, typeid(c).name(), c.gameObject().name, e.what());
+    } catch (...) {
+        Log::Errorf("{} of {} on \"{}\" failed", what, typeid(c).name(), c.gameObject().name);
+    }
+}
 
 // A failing callback is logged and the frame goes on, as a game engine does.
 template <class F>
 void Guarded(const Component& c, const char* what, F&& f) {
     try {
         f();
-    } catch (const std::exception& e) {
-        Log::Errorf("{} of {} on \"{}\" failed: {}", what, typeid(c).name(), c.gameObject().name, e.what());
+    } catch (...) {
+        LogFailure(c, what, std::current_exception());
     }
 }
 }  // namespace
@@ -50,7 +58,7 @@ Engine::~Engine() {
     for (auto& r : _routines)
         if (r.h) r.h.destroy();
     _routines.clear();
-    _invokes.clear();
+    _scheduler.Clear();
     _systems.clear();
     _web.reset();
 }
@@ -192,7 +200,6 @@ void Engine::OnActiveChanged(GameObject& obj, bool nowActive) {
         for (auto& ch : kids) walk(*ch);
     };
     // The object's own flag already holds the new value; walk from it regardless.
-    auto comps = obj._components;
     const bool self = obj._active;
     obj._active = true;
     walk(obj);
@@ -368,7 +375,7 @@ void Engine::StopRoutines(const Component& owner) {
 
 size_t Engine::LiveRoutineCount() const { return _routines.size(); }
 
-bool Engine::ResumeOne(RoutineRec& r) {
+bool Engine::ResumeOne(RoutineRec& r, bool endOfFrame) {
     auto owner = r.owner.lock();
     if (!owner || owner->_destroyed) return false;
     auto& p = r.h.promise();
@@ -378,19 +385,19 @@ bool Engine::ResumeOne(RoutineRec& r) {
     switch (p.wait) {
         case W::Start: ready = frame > r.startFrame; break;
         case W::NextFrame: ready = frame > r.suspendFrame; break;
-        case W::GameTime: ready = _clock.time() + kTimeEpsilon >= p.deadline; break;
-        case W::RealTime: ready = _clock.unscaledTime() + kTimeEpsilon >= p.deadline; break;
-        case W::Until: {
+        case W::GameTime: ready = TimeReached(_clock.time(), p.deadline); break;
+        case W::RealTime: ready = TimeReached(_clock.unscaledTime(), p.deadline); break;
+        case W::Until:
             if (frame <= r.suspendFrame) break;
             try {
                 ready = p.until();
-            } catch (const std::exception& e) {
-                Log::Errorf("routine wait condition failed: {}", e.what());
+            } catch (...) {
+                LogFailure(*owner, "routine wait condition", std::current_exception());
                 return false;
             }
             break;
-        }
-        case W::EndOfFrame: break;  // handled by the end-of-frame pass
+        // After rendering of the frame it asked in, or of the next when asked at the end.
+        case W::EndOfFrame: ready = r.suspendFrame < frame || !r.suspendedAtEnd; break;
     }
     if (!ready) return true;
     r.running = true;
@@ -399,19 +406,11 @@ bool Engine::ResumeOne(RoutineRec& r) {
     r.running = false;
     if (r.stop) return false;
     if (r.h.done()) {
-        if (p.error) {
-            try {
-                std::rethrow_exception(p.error);
-            } catch (const std::exception& e) {
-                Log::Errorf("routine on \"{}\" failed: {}", owner->gameObject().name, e.what());
-            } catch (...) {
-                Log::Errorf("routine on \"{}\" failed", owner->gameObject().name);
-            }
-        }
+        if (p.error) LogFailure(*owner, "routine", p.error);
         return false;
     }
     r.suspendFrame = frame;
-    r.suspendedAtEnd = false;
+    r.suspendedAtEnd = endOfFrame;
     if (p.wait == W::GameTime) p.deadline = _clock.time() + p.seconds;
     if (p.wait == W::RealTime) p.deadline = _clock.unscaledTime() + p.seconds;
     return true;
@@ -419,39 +418,9 @@ bool Engine::ResumeOne(RoutineRec& r) {
 
 void Engine::ResumeRoutines(bool endOfFrame) {
     using W = Routine::promise_type::Wait;
-    const uint64_t frame = _clock.frameCount();
     for (auto it = _routines.begin(); it != _routines.end();) {
-        bool keep = true;
-        auto& p = it->h.promise();
-        const bool isEnd = p.wait == W::EndOfFrame;
-        if (endOfFrame != isEnd) {
-            ++it;
-            continue;
-        }
-        if (endOfFrame) {
-            // Resumes after rendering of the frame it asked in (or the next, if asked at the end).
-            if (it->suspendFrame < frame || !it->suspendedAtEnd) {
-                auto owner = it->owner.lock();
-                if (!owner || owner->_destroyed) {
-                    keep = false;
-                } else {
-                    it->running = true;
-                    it->h.resume();
-                    it->running = false;
-                    if (it->stop || it->h.done()) {
-                        keep = false;
-                    } else {
-                        it->suspendFrame = frame;
-                        it->suspendedAtEnd = p.wait == W::EndOfFrame;
-                        if (p.wait == W::GameTime) p.deadline = _clock.time() + p.seconds;
-                        if (p.wait == W::RealTime) p.deadline = _clock.unscaledTime() + p.seconds;
-                    }
-                }
-            }
-        } else {
-            keep = ResumeOne(*it);
-        }
-        if (keep) {
+        // The end-of-frame pass takes the end-of-frame waits, the routine phase all others.
+        if ((it->h.promise().wait == W::EndOfFrame) != endOfFrame || ResumeOne(*it, endOfFrame)) {
             ++it;
         } else {
             if (it->h) it->h.destroy();
@@ -462,31 +431,16 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 
 void Engine::InvokeLater(Component& owner, std::function<void()> fn, double delay) {
     if (!fn) return;
-    _invokes.push_back({owner.weak_from_this(), &owner, std::move(fn), _clock.time() + std::max(0.0, delay)});
+    Component* target = &owner;
+    _scheduler.After(
+        delay, TimeBase::Game, owner.weak_from_this(),
+        [target, fn = std::move(fn)] {
+            if (!target->_destroyed) Guarded(*target, "Invoke", fn);
+        },
+        "Invoke");
 }
 
-void Engine::CancelInvokes(const Component& owner) {
-    std::erase_if(_invokes, [&](const InvokeRec& r) { return r.ownerRaw == &owner; });
-}
-
-void Engine::RunInvokes() {
-    std::vector<InvokeRec> due;
-    const double now = _clock.time() + kTimeEpsilon;
-    for (auto it = _invokes.begin(); it != _invokes.end();) {
-        if (it->at <= now) {
-            due.push_back(std::move(*it));
-            it = _invokes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.at < b.at; });
-    for (auto& d : due) {
-        auto owner = d.owner.lock();
-        if (!owner || owner->_destroyed) continue;
-        Guarded(*owner, "Invoke", d.fn);
-    }
-}
+void Engine::CancelInvokes(const Component& owner) { _scheduler.CancelOwner(&owner); }
 
 // ---------------------------------------------------------------- frame loop
 
@@ -504,7 +458,6 @@ void Engine::RunSystems(void (EngineSystem::*fn)()) {
 }
 
 void Engine::Frame(double dt) {
-    _inFrame = true;
     _clock.Advance(dt);
     _input.BeginFrame();
     RunSystems(&EngineSystem::OnInput);
@@ -525,7 +478,7 @@ void Engine::Frame(double dt) {
     }
     RunSystems(&EngineSystem::AfterUpdate);
     ResumeRoutines(false);
-    RunInvokes();
+    _scheduler.Run();
     _dispatcher.Drain();
     n = _all.size();
     for (size_t i = 0; i < n; ++i) {
@@ -545,7 +498,6 @@ void Engine::Frame(double dt) {
     RunSystems(&EngineSystem::AfterGui);
     ProcessDestroys();
     ProcessSceneLoad();
-    _inFrame = false;
 }
 
 // ---------------------------------------------------------------- app life

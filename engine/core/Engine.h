@@ -1,18 +1,14 @@
 #pragma once
 // The engine runtime: owns the objects of the running scenes, the frame loop and the
 // platform services (clock, input, store, resources, device, audio, web, container).
-//
-// Frame order (Frame):
-//   input -> systems' input phase (UI pointer dispatch) -> Start of new components ->
-//   Update -> systems' update phase (contacts, tweens) -> routines resumed ->
-//   delayed calls and main-thread work -> LateUpdate -> render ->
-//   end-of-frame routines -> OnGUI -> pending destroys -> pending scene load
+// Start-up, scene switches and the phases of Frame: engine/LIFECYCLE.md.
 #include "engine/core/Clock.h"
 #include "engine/core/Container.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scheduler.h"
 #include "engine/store/Prefs.h"
 
 #include <filesystem>
@@ -78,6 +74,8 @@ public:
     Input& input() { return _input; }
     Container& container() { return _container; }
     Dispatcher& dispatcher() { return _dispatcher; }
+    // Timed calls: Invoke and the SDK stand-ins' delayed answers, run in the delayed-call phase.
+    Scheduler& scheduler() { return _scheduler; }
     IPrefs& prefs() { return *_prefs; }
     Resources& resources() { return *_resources; }
     Device& device() { return *_device; }
@@ -157,7 +155,6 @@ public:
     void RegisterComponent(GameObject& obj, std::shared_ptr<Component> c);
     void OnActiveChanged(GameObject& obj, bool nowActive);
     void OnEnabledChanged(Component& c);
-    bool building() const { return _buildDepth > 0; }
 
 private:
     friend class GameObject;
@@ -172,12 +169,6 @@ private:
         bool running = false;
         bool stop = false;
     };
-    struct InvokeRec {
-        std::weak_ptr<Component> owner;
-        const Component* ownerRaw;
-        std::function<void()> fn;
-        double at;
-    };
 
     void EndBuild();
     void Wake(Component& c);
@@ -185,14 +176,13 @@ private:
     void Disable(Component& c);
     void ForEachComponent(GameObject& root, const std::function<void(Component&)>& fn);
     void ResumeRoutines(bool endOfFrame);
-    bool ResumeOne(RoutineRec& r);
-    void RunInvokes();
+    // Resumes r if its wait is over; false once it has finished, failed or lost its owner.
+    bool ResumeOne(RoutineRec& r, bool endOfFrame);
     void ProcessDestroys();
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
     void ProcessSceneLoad();
     void BuildScene(const std::string& name);
-    std::vector<std::shared_ptr<Component>> LiveComponents() const;
     void Broadcast(const std::function<void(Component&)>& fn);
     // Calls fn on every system in Order(); one created meanwhile joins from the next phase.
     void RunSystems(void (EngineSystem::*fn)());
@@ -202,6 +192,7 @@ private:
     Input _input;
     Container _container;
     Dispatcher _dispatcher;
+    Scheduler _scheduler{_clock};
     std::unique_ptr<IPrefs> _prefs;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<Device> _device;
@@ -216,7 +207,6 @@ private:
     std::vector<std::weak_ptr<GameObject>> _destroyObjects;
     std::vector<std::weak_ptr<Component>> _destroyComponents;
     std::list<RoutineRec> _routines;
-    std::vector<InvokeRec> _invokes;
     RoutineId _nextRoutine = 0;
     int _buildDepth = 0;
 
@@ -229,7 +219,6 @@ private:
     bool _systemsAdded = false;
     std::function<void()> _renderHook;
     bool _quit = false, _focus = true, _paused = false;
-    bool _inFrame = false;
 };
 
 template <class S>

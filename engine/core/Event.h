@@ -1,6 +1,6 @@
 #pragma once
 // Multicast callback list. Subscribing returns a token; raising while callbacks
-// subscribe or unsubscribe is safe (a snapshot is raised).
+// subscribe or unsubscribe is safe: a raise goes over the list as it was when it began.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,21 +34,15 @@ public:
     bool Empty() const { return _subs->empty(); }
     size_t Count() const { return _subs->size(); }
 
-    // Calls every subscriber in subscription order; one removed during the raise is skipped.
+    // Calls every subscriber of the moment the raise begins, in subscription order: one
+    // removed meanwhile is still called, one added meanwhile waits for the next raise.
+    // The snapshot owns the callbacks, so a handler may destroy the event's owner.
     void Raise(Args... args) const {
-        auto snapshot = *_subs;
-        for (auto& [id, cb] : snapshot) {
-            if (!Contains(id)) continue;
-            (*cb)(args...);
-        }
+        const auto snapshot = *_subs;
+        for (auto& entry : snapshot) (*entry.second)(args...);
     }
 
 private:
-    bool Contains(SubscriptionId id) const {
-        for (auto& s : *_subs)
-            if (s.first == id) return true;
-        return false;
-    }
     std::shared_ptr<std::vector<std::pair<SubscriptionId, std::shared_ptr<Callback>>>> _subs =
         std::make_shared<std::vector<std::pair<SubscriptionId, std::shared_ptr<Callback>>>>();
     SubscriptionId _next = 0;

@@ -1,14 +1,5 @@
 #pragma once
-// Scene objects and components.
-//
-// Life callbacks, in the order the engine calls them:
-//   Awake       once, when the object is first active (deferred to the end of a build scope)
-//   OnEnable    every time the component becomes active and enabled
-//   Start       once, in the frame's start phase before its first Update
-//   Update, LateUpdate, OnGUI   every frame while active and enabled
-//   OnDisable   when it stops being active and enabled (also before OnDestroy)
-//   OnDestroy   once, when a destroy takes effect at the end of the frame (only if awoken)
-// Deactivating an object stops the routines of every component beneath it.
+// Scene objects and components. When each life callback runs: engine/LIFECYCLE.md.
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
@@ -104,13 +95,6 @@ public:
     virtual void OnPointerEnter(PointerEventData&) {}
     virtual void OnPointerExit(PointerEventData&) {}
 
-    // Names of the operations bound to this component's pointer events (for automation).
-    virtual void CollectOperations(std::vector<std::string>& /*out*/) const {}
-    // Quest detector type name carried by this component, if any (for automation).
-    virtual std::string DetectorType() const { return {}; }
-    // Visible text of this component, if it shows any (for automation).
-    virtual const std::string* VisibleText() const { return nullptr; }
-
     // Starts a routine owned by this component; it first runs in the next frame.
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
@@ -133,6 +117,22 @@ private:
     bool _destroyPending = false;
     bool _destroyed = false;
 };
+
+// What automation can read of a component, opted into by inheriting it beside Component
+// (as widgets and quest detectors do); the rest of the game never needs it.
+class IAutomationView {
+public:
+    virtual ~IAutomationView() = default;
+    // Names of the operations bound to this component's pointer events.
+    virtual void CollectOperations(std::vector<std::string>& /*out*/) const {}
+    // Quest detector type name carried by this component, if any.
+    virtual std::string DetectorType() const { return {}; }
+    // Visible text of this component, if it shows any.
+    virtual const std::string* VisibleText() const { return nullptr; }
+};
+
+// The component's automation view, or null when it has none.
+inline const IAutomationView* AutomationViewOf(const Component& c) { return dynamic_cast<const IAutomationView*>(&c); }
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:

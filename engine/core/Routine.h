@@ -1,14 +1,15 @@
 #pragma once
 // Routines: C++20 coroutines started on a component and resumed by the engine once per
-// frame, after Update. Awaitable inside a routine:
+// frame, after Update (when exactly, and when they stop: engine/LIFECYCLE.md). Awaitable
+// inside a routine:
 //   co_await NextFrame();                 next frame
 //   co_await WaitForSeconds(s);           s seconds of game time
 //   co_await WaitForSecondsRealtime(s);   s seconds of unscaled time
 //   co_await WaitUntil(predicate);        the first frame the predicate holds
 //   co_await WaitForEndOfFrame();         after rendering, this frame
 //   co_await task;                        a named Task<T>; yields its value or throws its error
-// A routine stops (its frame is destroyed) when its component is destroyed or disabled
-// with its object deactivated, or when stopped by hand.
+// A routine stops (its frame is destroyed) when its component is destroyed or its object
+// deactivated, or when stopped by hand.
 #include "engine/core/Task.h"
 
 #include <coroutine>

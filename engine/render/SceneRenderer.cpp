@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -29,79 +30,68 @@ Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 // ---------------------------------------------------------------- world
 
-struct WorldItem {
-    int order;
-    const SpriteRenderer* sprite;
-    const TrailRenderer* trail;
-};
+// Every Selectable's tint, keyed by its target graphic (which may sit anywhere in its canvas).
+using Tints = std::unordered_map<const Graphic*, Color>;
 
-// One pass over the hierarchy: world sprites and trails in hierarchy order, and every
-// Selectable (whose tint goes to a target graphic that may sit anywhere in its canvas).
-struct Prepass {
-    std::vector<WorldItem> world;
-    std::unordered_map<const Graphic*, Color> tints;
-};
-
-void Collect(UiSystem& ui, const GameObject& o, bool inCanvas, Prepass& out) {
-    if (!o.activeSelf()) return;
-    uint32_t all = 0;
-    for (auto& c : o.components()) all |= ui.KindOf(*c);
-    inCanvas = inCanvas || (all & kUiCanvas);
-    if (all & (kUiSprite | kUiTrail | kUiSelectable)) {
-        for (auto& c : o.components()) {
-            if (!c->enabled()) continue;
-            const uint32_t k = ui.KindOf(*c);
-            if ((k & kUiSelectable)) {
-                const auto* s = static_cast<const Selectable*>(c.get());
-                if (const Graphic* g = s->Target()) out.tints[g] = s->CurrentTint();
-            }
-            if (inCanvas) continue;
-            if (k & kUiSprite) {
-                const auto* s = static_cast<const SpriteRenderer*>(c.get());
-                out.world.push_back({s->sortingOrder, s, nullptr});
-            } else if (k & kUiTrail) {
-                const auto* t = static_cast<const TrailRenderer*>(c.get());
-                if (t->space == TrailRenderer::Space::World) out.world.push_back({t->sortingOrder, nullptr, t});
-            }
+void CollectTints(UiSystem& ui, const GameObject& o, bool subtree, Tints& out) {
+    for (auto& c : o.components())
+        if ((ui.KindOf(*c) & kUiSelectable) && c->enabled()) {
+            const auto& s = static_cast<const Selectable&>(*c);
+            if (const Graphic* g = s.Target()) out[g] = s.CurrentTint();
         }
-    }
-    for (auto& ch : o.children()) Collect(ui, *ch, inCanvas, out);
+    if (subtree)
+        for (auto& ch : o.children())
+            if (ch->activeSelf()) CollectTints(ui, *ch, true, out);
 }
 
-void DrawWorld(IRenderer& r, const Camera* cam, UiSystem& ui, std::vector<WorldItem>& items) {
-    if (items.empty()) return;
+// A world sprite or world-space trail.
+bool DrawnInWorld(UiSystem& ui, const Component& c) {
+    const uint32_t k = ui.KindOf(c);
+    if (!c.enabled()) return false;
+    if (k & kUiSprite) return true;
+    return (k & kUiTrail) && static_cast<const TrailRenderer&>(c).space == TrailRenderer::Space::World;
+}
+
+void DrawWorld(IRenderer& r, const Camera* cam, UiSystem& ui, const std::vector<WorldEntry>& world) {
     if (!cam) {
-        ui.WarnOnce("no-camera", "world sprites are not drawn: the scene has no active Camera");
+        for (auto& e : world)
+            for (auto& c : e.object->components())
+                if (DrawnInWorld(ui, *c)) {
+                    ui.WarnOnce("no-camera", "world sprites are not drawn: the scene has no active Camera");
+                    return;
+                }
         return;
     }
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
-    for (auto& it : items) {
-        if (it.trail) {
-            auto pts = it.trail->CanvasPoints(cam);
-            if (pts.size() >= 2) r.DrawPolyline(pts, it.trail->CanvasWidth(cam), it.trail->color);
-            continue;
+    for (auto& e : world)
+        for (auto& c : e.object->components()) {
+            if (!DrawnInWorld(ui, *c)) continue;
+            if (ui.KindOf(*c) & kUiTrail) {
+                const auto& t = static_cast<const TrailRenderer&>(*c);
+                auto pts = t.CanvasPoints(cam);
+                if (pts.size() >= 2) r.DrawPolyline(pts, t.CanvasWidth(cam), t.color);
+                continue;
+            }
+            const auto& s = static_cast<const SpriteRenderer&>(*c);
+            const Rect dst = s.CanvasRect(*cam);
+            if (s.color.a <= 0 || !Overlap(dst, kCanvasRect)) continue;
+            if (s.picture.empty()) {
+                r.FillRect(dst, s.color, 0);
+                continue;
+            }
+            PictureDraw d;
+            d.picture = s.picture;
+            d.dst = dst;
+            d.tint = s.color;
+            d.rotation = -s.gameObject().rotation();
+            d.flipX = s.flipX;
+            r.DrawPicture(d);
         }
-        const SpriteRenderer& s = *it.sprite;
-        const Rect dst = s.CanvasRect(*cam);
-        if (s.color.a <= 0 || !Overlap(dst, kCanvasRect)) continue;
-        if (s.picture.empty()) {
-            r.FillRect(dst, s.color, 0);
-            continue;
-        }
-        PictureDraw d;
-        d.picture = s.picture;
-        d.dst = dst;
-        d.tint = s.color;
-        d.rotation = -s.gameObject().rotation();
-        d.flipX = s.flipX;
-        r.DrawPicture(d);
-    }
 }
 
 // ---------------------------------------------------------------- canvases
 
 void DrawCanvas(Canvas& canvas, IRenderer& r, UiSystem& ui, const Camera* cam,
-                const std::unordered_map<const Graphic*, Color>& selectableTints) {
+                const Tints& selectableTints) {
     std::vector<bool> pushed;
     auto enter = [&](const UiNode& n) {
         if (n.group.alpha <= 0) return false;
@@ -146,6 +136,7 @@ void DrawGui(Engine& engine, IRenderer& r, UiSystem& ui) {
     if (!gui) return;
     auto& m = ui.measurer();
     for (auto& b : gui->Buttons()) {
+        if (!b.drawn) continue;
         r.FillRect(b.rect, gui->IsPressed(b) ? gui->pressedColor : gui->buttonColor, 12);
         if (b.label.empty()) continue;
         TextRun run;
@@ -165,10 +156,12 @@ void RenderScene(Engine& engine, IRenderer& renderer) {
     auto& ui = engine.Get<UiSystem>();
     const Camera* cam = Camera::Main(engine);
     renderer.Begin(cam ? cam->backgroundColor : Color::Black());
-    Prepass pre;
-    for (auto* root : engine.Roots()) Collect(ui, *root, false, pre);
-    DrawWorld(renderer, cam, ui, pre.world);
-    for (auto* canvas : CanvasesInDrawOrder(engine)) DrawCanvas(*canvas, renderer, ui, cam, pre.tints);
+    const SceneOrder order = SceneDrawOrder(engine);
+    Tints tints;
+    for (auto& e : order.world) CollectTints(ui, *e.object, false, tints);
+    for (auto* canvas : order.canvases) CollectTints(ui, canvas->gameObject(), true, tints);
+    DrawWorld(renderer, cam, ui, order.world);
+    for (auto* canvas : order.canvases) DrawCanvas(*canvas, renderer, ui, cam, tints);
 
     DrawGui(engine, renderer, ui);
     renderer.End();

@@ -8,9 +8,9 @@ class Engine;
 
 // Draws the running scene:
 //   1. Begin with the main camera's background colour (black without a camera);
-//   2. world SpriteRenderers and world-space TrailRenderers through the main camera, in
-//      ascending sortingOrder, then hierarchy order;
-//   3. each root Canvas in ascending sortingOrder, its tree depth-first: every enabled
+//   2. world SpriteRenderers and world-space TrailRenderers through the main camera, object
+//      by object in SceneDrawOrder (ascending sortingOrder, then hierarchy order);
+//   3. each canvas of SceneDrawOrder, its tree depth-first: every enabled
 //      Graphic (tinted by CanvasGroup alpha and, for a Selectable's target graphic, its
 //      pressed or disabled tint), canvas-space trails, and children clipped to any
 //      ScrollRect viewport or RectMask2D;

@@ -59,6 +59,16 @@ void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
 
 bool MemoryPrefs::HasKey(const std::string& key) { return _values.contains(key); }
 
+std::optional<PrefKind> MemoryPrefs::KindOf(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    // The variant's alternatives are in PrefKind's order.
+    static_assert(std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefKind::Float), Value>, float> &&
+                  std::is_same_v<std::variant_alternative_t<static_cast<size_t>(PrefKind::Unreadable), Value>,
+                                 Unreadable>);
+    return static_cast<PrefKind>(it->second.index());
+}
+
 void MemoryPrefs::DeleteKey(const std::string& key) { _values.erase(key); }
 
 void MemoryPrefs::DeleteAll() { _values.clear(); }

@@ -1,5 +1,6 @@
 #pragma once
 // The persistent key-value store: int, float and string values by key, a default on read.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,9 @@ class StoreError : public std::runtime_error {
 public:
     using runtime_error::runtime_error;
 };
+
+// What a row holds: one of the three kinds, or something that cannot be read as any of them.
+enum class PrefKind { Int, Float, String, Unreadable };
 
 // Main thread only. A read of a missing key, or of a key stored under another kind, returns def.
 class IPrefs {
@@ -29,6 +33,8 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     // True when a row exists under key, whatever its kind.
     virtual bool HasKey(const std::string& key) = 0;
+    // The kind of the row under key, or nullopt when there is none (never warns).
+    virtual std::optional<PrefKind> KindOf(const std::string& key) = 0;
     // Removes key; throws StoreError if the removal cannot be kept.
     virtual void DeleteKey(const std::string& key) = 0;
     // Removes every key; throws StoreError if the removal cannot be kept.

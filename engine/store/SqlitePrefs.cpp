@@ -196,6 +196,8 @@ std::string SqlitePrefs::GetString(const std::string& key, const std::string& de
 }
 bool SqlitePrefs::HasKey(const std::string& key) { return _cache.HasKey(key); }
 
+std::optional<PrefKind> SqlitePrefs::KindOf(const std::string& key) { return _cache.KindOf(key); }
+
 void SqlitePrefs::SetInt(const std::string& key, int value) {
     sqlite3_stmt* s = _upsert.get();
     BindKey(s, key);

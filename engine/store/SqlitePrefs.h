@@ -30,6 +30,7 @@ public:
     void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) override;
+    std::optional<PrefKind> KindOf(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
 

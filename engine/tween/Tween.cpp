@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -29,7 +30,7 @@ struct TweenState {
             done = true;
             return Final();
         }
-        const double cycles = (elapsed + 1e-9) / duration;  // frame times add up a hair short
+        const double cycles = (elapsed + kTimeTolerance) / duration;
         if (loops > 0 && cycles >= loops) {
             done = true;
             return Final();

@@ -2,14 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 
 #include <cmath>
 
 namespace engine {
-namespace {
-constexpr double kTimeEpsilon = 1e-9;  // sixty frames of 1/60 s add up to a hair under one second
-}
-
 void Animator::AddState(const std::string& name, float duration, Frame onFrame, bool loop) {
     if (!(duration >= 0) || !std::isfinite(duration)) {
         Log::Warningf("animator state \"{}\" has duration {}; using 0", name, duration);
@@ -35,7 +32,7 @@ float Animator::normalizedTime() const {
     if (it == _states.end()) return 0;
     const State& s = it->second;
     if (s.duration <= 0) return _playing ? 0 : 1;
-    const double t = (_elapsed + kTimeEpsilon) / s.duration;
+    const double t = (_elapsed + kTimeTolerance) / s.duration;
     return static_cast<float>(s.loop ? t - std::floor(t) : std::min(1.0, t));
 }
 
@@ -53,7 +50,7 @@ void Animator::Update() {
     const std::string playing = _current;
     _elapsed += GetEngine().clock().deltaTime() * speed;
     const State& s = it->second;
-    if (!s.loop && _elapsed + kTimeEpsilon >= s.duration) {
+    if (!s.loop && TimeReached(_elapsed, s.duration)) {
         _playing = false;
         Notify(s, 1);
         // Only if the callback did not start another state meanwhile.

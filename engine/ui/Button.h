@@ -36,7 +36,7 @@ private:
     bool _inside = false;
 };
 
-class Button : public Selectable {
+class Button : public Selectable, public IAutomationView {
 public:
     UiEvent<> onClick;
 

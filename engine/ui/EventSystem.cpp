@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -20,16 +21,6 @@ namespace engine {
 // ---------------------------------------------------------------- hit-testing
 
 namespace {
-
-// Sibling indices from the root: compares objects by where they come in the hierarchy.
-std::vector<size_t> HierarchyKey(const GameObject& obj, const std::vector<GameObject*>& roots) {
-    std::vector<size_t> key;
-    const GameObject* o = &obj;
-    for (; o->parent(); o = o->parent()) key.push_back(o->SiblingIndex());
-    key.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
-    std::reverse(key.begin(), key.end());
-    return key;
-}
 
 void HitCanvas(UiSystem& ui, Canvas& canvas, Vec2 p, std::vector<HitInfo>& out) {
     std::vector<HitInfo> found;  // bottom first
@@ -53,34 +44,24 @@ void HitCanvas(UiSystem& ui, Canvas& canvas, Vec2 p, std::vector<HitInfo>& out) 
     out.insert(out.end(), found.rbegin(), found.rend());
 }
 
-void HitWorld(Engine& engine, Vec2 p, std::vector<HitInfo>& out) {
+// Drawn last is hit first: the world in reverse draw order.
+void HitWorld(Engine& engine, const std::vector<WorldEntry>& world, Vec2 p, std::vector<HitInfo>& out) {
     const Camera* cam = Camera::Main(engine);
     if (!cam) return;
     const Vec3 w = cam->CanvasToWorld(p);
-    struct Hit {
-        HitInfo info;
-        std::vector<size_t> key;
-    };
-    std::vector<Hit> hits;
-    const auto roots = engine.Roots();
-    for (auto* c : engine.FindObjectsOfType<Collider2D>()) {
-        if (!c->enabled() || CanvasOf(c->gameObject())) continue;
-        if (!c->OverlapPoint({w.x, w.y})) continue;
-        HitInfo h;
-        h.object = &c->gameObject();
-        h.handler = EventSystem::HandlerFor(h.object, false);
-        h.world = true;
-        const Bounds2D b = c->Bounds();
-        h.rect = cam->WorldToCanvasRect(b.Centre(), b.Size());
-        if (auto* s = h.object->GetComponent<SpriteRenderer>()) h.sortingOrder = s->sortingOrder;
-        hits.push_back({h, HierarchyKey(*h.object, roots)});
-    }
-    // Drawn last is hit first: higher sorting order, then later in the hierarchy.
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.info.sortingOrder != b.info.sortingOrder) return a.info.sortingOrder > b.info.sortingOrder;
-        return a.key > b.key;
-    });
-    for (auto& h : hits) out.push_back(h.info);
+    for (auto it = world.rbegin(); it != world.rend(); ++it)
+        for (auto* c : it->object->GetComponents<Collider2D>()) {
+            if (!c->enabled() || !c->OverlapPoint({w.x, w.y})) continue;
+            HitInfo h;
+            h.object = it->object;
+            h.handler = EventSystem::HandlerFor(h.object, false);
+            h.world = true;
+            const Bounds2D b = c->Bounds();
+            h.rect = cam->WorldToCanvasRect(b.Centre(), b.Size());
+            h.sortingOrder = it->sortingOrder;
+            out.push_back(h);
+            break;
+        }
 }
 
 }  // namespace
@@ -98,10 +79,10 @@ std::vector<HitInfo> EventSystem::HitTestAll(Vec2 p) const {
                 out.push_back(h);
             }
     }
-    auto canvases = CanvasesInDrawOrder(_engine);
+    const SceneOrder order = SceneDrawOrder(_engine);
     auto& ui = _engine.Get<UiSystem>();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) HitCanvas(ui, **it, p, out);
-    HitWorld(_engine, p, out);
+    for (auto it = order.canvases.rbegin(); it != order.canvases.rend(); ++it) HitCanvas(ui, **it, p, out);
+    HitWorld(_engine, order.world, p, out);
     return out;
 }
 

@@ -2,7 +2,7 @@
 // EventSystem: pointer dispatch (down/up/click/drag/enter/exit) to the top-most hit, HitTestAll()/HitTest(), IsPointerOverUI(); PointerEventData, HitInfo, IDragFilter.
 //
 // Each frame, in the engine's input phase, it reads engine.input() and:
-//   press    hit-tests top-most first (Gui buttons, then canvases by descending sortingOrder,
+//   press    hit-tests top-most first, in reverse SceneDrawOrder (Gui buttons, then canvases,
 //            later siblings and children above earlier ones, then world colliders through the
 //            main camera) and sends OnPointerDown to the nearest object at or above the hit
 //            that has a pointer handler (the press target);
@@ -49,7 +49,7 @@ struct HitInfo {
     GameObject* object = nullptr;   // the hit graphic's or collider's object (null for a Gui button)
     GameObject* handler = nullptr;  // nearest object at or above it with a pointer handler
     Rect rect;                      // the hit rect in canvas pixels
-    int sortingOrder = 0;           // the canvas's (or the sprite's, in the world)
+    int sortingOrder = 0;           // the canvas's (or the world object's WorldSortingOrder)
     bool world = false;
     bool gui = false;
     std::string guiOperation;       // for a Gui button

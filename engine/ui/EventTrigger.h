@@ -10,7 +10,7 @@ namespace engine {
 
 enum class EventTriggerType { PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
 
-class EventTrigger : public Component, public IDragFilter {
+class EventTrigger : public Component, public IDragFilter, public IAutomationView {
 public:
     using Callback = std::function<void(PointerEventData&)>;
 

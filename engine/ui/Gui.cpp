@@ -12,8 +12,8 @@ void Gui::OnInput() {
     }
 }
 
-bool Gui::Button(Rect r, const std::string& label, const std::string& operationName) {
-    _current.push_back({r, label, operationName.empty() ? label : operationName});
+bool Gui::Button(Rect r, const std::string& label, const std::string& operationName, bool drawn) {
+    _current.push_back({r, label, operationName.empty() ? label : operationName, drawn});
     auto& in = _engine.input();
     if (!in.GetMouseButtonUp() || !_pressed) return false;
     return r.Contains(_pressPosition) && r.Contains(in.mousePosition());

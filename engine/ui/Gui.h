@@ -12,6 +12,7 @@ struct GuiButton {
     Rect rect;  // canvas pixels
     std::string label;
     std::string operation;  // the name given, else the label
+    bool drawn = true;      // false: takes presses but draws nothing (a hidden control)
 };
 
 // Buttons live for one OnGUI pass: BeforeGui opens a pass, AfterGui keeps its buttons so the
@@ -28,7 +29,8 @@ public:
 
     // Call from OnGUI. True in the frame the pointer is released inside `r` after the press
     // that began inside it.
-    bool Button(Rect r, const std::string& label, const std::string& operationName = "");
+    // With drawn false the button is invisible but takes presses all the same.
+    bool Button(Rect r, const std::string& label, const std::string& operationName = "", bool drawn = true);
 
     // The buttons of the last finished pass, in call order (later ones on top).
     const std::vector<GuiButton>& Buttons() const { return _last; }

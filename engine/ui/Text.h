@@ -42,7 +42,7 @@ struct TextLayout {
 TextLayout LayoutText(const std::vector<StyledSpan>& spans, Vec2 size, float fontSize, TextAlign align,
                       const std::string& language, Color baseColor, float lineSpacing, ITextMeasurer& measurer);
 
-class Text : public Graphic {
+class Text : public Graphic, public IAutomationView {
 public:
     Text() { color = Color::Black(); }
 

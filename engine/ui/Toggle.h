@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class Toggle : public Selectable {
+class Toggle : public Selectable, public IAutomationView {
 public:
     Ref<Graphic> graphic;  // the check mark: enabled while on
     UiEvent<bool> onValueChanged;

@@ -68,7 +68,8 @@ bool IsInteractable(const GameObject& obj) {
 std::vector<std::string> OperationsOf(const GameObject& obj) {
     std::vector<std::string> out;
     for (auto& c : obj.components())
-        if (c->isActiveAndEnabled()) c->CollectOperations(out);
+        if (c->isActiveAndEnabled())
+            if (auto* view = AutomationViewOf(*c)) view->CollectOperations(out);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "hosts/desktop/SdlHandles.h"
 #include "hosts/desktop/SdlRenderer.h"
 #include "hosts/desktop/SoundSynth.h"
+#include "hosts/headless/Recorder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -91,7 +92,7 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
 
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       std::max(options.width, 90), std::max(options.height, 160),
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         engine::Log::Errorf("video: cannot open a window ({}): check DISPLAY / WAYLAND_DISPLAY and XDG_RUNTIME_DIR",
                             SDL_GetError());
@@ -116,8 +117,8 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
     engine.SetRenderHook([&] { DrawScene(engine, renderer); });
 
     std::function<void()> onFirstPresent = options.onFirstPresent;
-    // A scene that draws nothing would show as a black window: wait for one that draws,
-    // but not for ever (a scene may really be empty).
+    // A scene that draws nothing would be presented as a black frame: wait for one that
+    // draws, but not for ever (a scene may really be empty).
     const Clock::time_point opened = Clock::now();
     uint64_t presented = 0;
     bool shown = false;
@@ -129,7 +130,6 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
                 renderer.Invalidate();
                 DrawScene(engine, renderer);
             }
-            SDL_ShowWindow(window.get());
             shown = true;
         } else if (!renderer.frameChanged()) {
             return;
@@ -139,10 +139,14 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         ++presented;
         if (onFirstPresent) std::exchange(onFirstPresent, nullptr)();
     };
+    if (options.recorder) input.SetRecorder(options.recorder);
 
     Clock::time_point last = Clock::now();
     bool firstFrame = true;
-    for (;;) {
+    bool over = false;
+    // One turn of the loop; false once the run is over.
+    auto step = [&]() -> bool {
+        if (over) return false;
         const Clock::time_point frameStart = Clock::now();
         bool quit = false;
         SDL_Event ev;
@@ -155,21 +159,21 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
                     if (result == DesktopInput::Result::Redraw) renderer.Invalidate();
                 } while (!quit && SDL_PollEvent(&ev));
             }
-            if (quit) break;
+            if (quit) return !(over = true);
             if (input.inBackground()) {
                 DrawScene(engine, renderer);  // repaint what is shown if the window was exposed
                 present();
             }
             last = Clock::now();
-            continue;
+            return true;
         }
         while (!quit && SDL_PollEvent(&ev)) {
             const auto result = input.Handle(ev, WindowViewport(window.get()));
             if (result == DesktopInput::Result::Quit) quit = true;
             if (result == DesktopInput::Result::Redraw) renderer.Invalidate();
         }
-        if (quit) break;
-        if (input.inBackground()) continue;
+        if (quit) return !(over = true);
+        if (input.inBackground()) return true;
 
         const int fps = engine.device().targetFrameRate();
         const auto period = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
@@ -183,18 +187,26 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         input.AfterFrame();
         present();
         if (shown) openAudio();
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested()) return !(over = true);
         if (options.maxFrames && presented >= options.maxFrames) {
             engine.Quit();
-            break;
+            return !(over = true);
         }
         // Nothing on screen yet: the next frame may be the first that draws, so no waiting.
-        if (!shown) continue;
+        if (!shown) return true;
         // Vsync paces only frames that present; a static screen sleeps to the frame rate.
         const auto deadline = frameStart + std::chrono::duration_cast<Clock::duration>(period);
         if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
-    }
-    return 0;
+        return true;
+    };
+    int rc = 0;
+    if (options.drive)
+        rc = options.drive(step);
+    else
+        while (step()) {
+        }
+    if (options.recorder) options.recorder->End();
+    return rc;
 }
 
 }  // namespace desktop

@@ -10,6 +10,8 @@ void DesktopInput::UpdateAcceleration() {
     a.y = (_up ? 1.0f : 0.0f) - (_down ? 1.0f : 0.0f);
     if (_jolt) a = a + kJolt;
     _engine.input().SetAcceleration(a);
+    // The jolt is recorded as a shake of its own.
+    if (_recorder && !_jolt) _recorder->Acceleration(a);
 }
 
 void DesktopInput::AfterFrame() {
@@ -22,6 +24,7 @@ void DesktopInput::ReleaseFinger() {
     if (!_fingerDown) return;
     _fingerDown = false;
     _engine.input().PointerUp(_lastFinger);
+    if (_recorder) _recorder->PointerUp(_lastFinger);
 }
 
 void DesktopInput::SetBackground(bool hidden, bool unfocused, bool away) {
@@ -31,6 +34,7 @@ void DesktopInput::SetBackground(bool hidden, bool unfocused, bool away) {
     _away = away;
     const bool now = inBackground();
     if (before == now) return;
+    if (_recorder) _recorder->Background(now);
     if (now) {
         // A phone cancels touches and sensors when the app leaves the screen.
         ReleaseFinger();
@@ -64,17 +68,20 @@ DesktopInput::Result DesktopInput::Handle(const SDL_Event& ev, const Viewport& w
             _fingerDown = true;
             _lastFinger = canvasPoint(ev.button.x, ev.button.y);
             _engine.input().PointerDown(_lastFinger);
+            if (_recorder) _recorder->PointerDown(_lastFinger);
             break;
         case SDL_MOUSEMOTION:
             if (!_fingerDown) break;  // a finger has no hover
             _lastFinger = canvasPoint(ev.motion.x, ev.motion.y);
             _engine.input().PointerMove(_lastFinger);
+            if (_recorder) _recorder->PointerMove(_lastFinger);
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.button != SDL_BUTTON_LEFT || !_fingerDown) break;
             _lastFinger = canvasPoint(ev.button.x, ev.button.y);
             _fingerDown = false;
             _engine.input().PointerUp(_lastFinger);
+            if (_recorder) _recorder->PointerUp(_lastFinger);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -84,11 +91,14 @@ DesktopInput::Result DesktopInput::Handle(const SDL_Event& ev, const Viewport& w
                 if (inBackground()) break;
                 (k == SDLK_LEFT ? _left : k == SDLK_RIGHT ? _right : k == SDLK_UP ? _up : _down) = down;
                 UpdateAcceleration();
-                if (down && !ev.key.repeat)
+                if (down && !ev.key.repeat) {
                     _engine.input().KeyDown(k == SDLK_LEFT    ? engine::KeyCode::Left
                                             : k == SDLK_RIGHT ? engine::KeyCode::Right
                                             : k == SDLK_UP    ? engine::KeyCode::Up
                                                               : engine::KeyCode::Down);
+                    if (_recorder)
+                        _recorder->Key(k == SDLK_LEFT ? "left" : k == SDLK_RIGHT ? "right" : k == SDLK_UP ? "up" : "down");
+                }
                 break;
             }
             if (!down || ev.key.repeat) break;
@@ -99,14 +109,18 @@ DesktopInput::Result DesktopInput::Handle(const SDL_Event& ev, const Viewport& w
             if (inBackground()) break;
             if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
                 _engine.input().KeyDown(engine::KeyCode::Escape);
+                if (_recorder) _recorder->Key("escape");
             } else if (k == SDLK_s) {
                 _jolt = true;
                 UpdateAcceleration();
                 _engine.input().KeyDown(engine::KeyCode::S);
+                if (_recorder) _recorder->Shake();
             } else if (k == SDLK_SPACE) {
                 _engine.input().KeyDown(engine::KeyCode::Space);
+                if (_recorder) _recorder->Key("space");
             } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
                 _engine.input().KeyDown(engine::KeyCode::Return);
+                if (_recorder) _recorder->Key("return");
             }
             break;
         }

@@ -10,6 +10,7 @@
 // then paused); coming back resumes, then regains focus. Closing the window quits.
 #include "engine/core/Engine.h"
 #include "hosts/desktop/SdlRenderer.h"
+#include "hosts/headless/Recorder.h"
 
 #include <SDL2/SDL.h>
 
@@ -31,6 +32,8 @@ public:
     bool inBackground() const { return _hidden || _unfocused || _away; }
     // Called whenever the app goes to the background (true) or comes back (false).
     void OnBackground(std::function<void(bool)> fn) { _onBackground = std::move(fn); }
+    // Writes what the person does as a driver script (null: nothing is recorded).
+    void SetRecorder(hosts::Recorder* recorder) { _recorder = recorder; }
 
     // Rest reading of the accelerometer (lying flat, screen up) and the shake jolt on top.
     static constexpr engine::Vec3 kRest{0, 0, -1};
@@ -48,6 +51,7 @@ private:
     bool _jolt = false;
     bool _hidden = false, _unfocused = false, _away = false;
     std::function<void(bool)> _onBackground;
+    hosts::Recorder* _recorder = nullptr;
 };
 
 }  // namespace desktop

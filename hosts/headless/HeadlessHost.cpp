@@ -1,27 +1,18 @@
 #include "hosts/headless/HeadlessHost.h"
 
-#include "bootstrap/ServicesRegistration.h"
 #include "engine/core/Log.h"
+#include "hosts/GameInstall.h"
 #include "hosts/GameProbe.h"
 #include "hosts/desktop/SceneDraw.h"
 #include "hosts/desktop/Screenshot.h"
 #include "hosts/desktop/SoundSynth.h"
-#include "hosts/headless/DemoScene.h"
-#include "scenes/Scenes.h"
+#include "hosts/headless/Session.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 namespace hosts {
-
-std::string InstallContent(engine::Engine& engine, bool demo) {
-    RegisterDemoScene(engine);
-    if (demo) return "Demo";
-    game::InstallServices(engine);
-    scenes::RegisterScenes(engine);
-    return "Policy";
-}
 
 DriverOptions MakeDriverOptions() {
     DriverOptions d;
@@ -30,6 +21,11 @@ DriverOptions MakeDriverOptions() {
         return desktop::SaveScreenshot(e, file, error);
     };
     return d;
+}
+
+void AnnounceListener(const LoopbackListener& l) {
+    std::fprintf(stderr, "portal-riddles: driver listening on 127.0.0.1:%u\n", static_cast<unsigned>(l.port()));
+    std::fflush(stderr);
 }
 
 int RunHeadless(engine::Engine& engine, const AppOptions& o) {
@@ -43,19 +39,25 @@ int RunHeadless(engine::Engine& engine, const AppOptions& o) {
     engine.LoadSceneNow(first);
     Driver driver(engine, MakeDriverOptions());
     int rc = 0;
-    if (o.script.empty()) {
+    if (o.listen) {
+        LoopbackListener listener(*o.listen);
+        AnnounceListener(listener);
+        rc = RunSession(driver, listener);
+    } else if (o.script.empty()) {
         // No script: let the game run on its own for a while and show where it got to.
-        driver.Frames(600);
+        driver.Frames(o.frames ? static_cast<long>(o.frames) : 600);
         std::cout << driver.Dump().dump() << '\n';
     } else if (o.script == "-") {
-        rc = driver.Run(std::cin, std::cout, true);
+        StreamSource source(std::cin, std::cout, true);
+        rc = RunSession(driver, source);
     } else {
         std::ifstream in(o.script);
         if (!in) {
             std::cerr << "portal-riddles: cannot read script " << o.script << '\n';
             return 2;
         }
-        rc = driver.Run(in, std::cout, false);
+        StreamSource source(in, std::cout, false);
+        rc = RunSession(driver, source);
     }
     if (!engine.quitRequested()) engine.Quit();
     return rc;

@@ -1,16 +1,15 @@
 #include "hosts/headless/Scan.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 
-#include <algorithm>
-
 namespace hosts {
 namespace {
 
-void Visit(engine::GameObject& obj, std::vector<SeenObject>& out) {
+void Visit(engine::GameObject& obj, bool subtree, std::vector<SeenObject>& out) {
     if (!obj.activeInHierarchy()) return;
     if (engine::IsVisible(obj)) {
         SeenObject s;
@@ -22,35 +21,31 @@ void Visit(engine::GameObject& obj, std::vector<SeenObject>& out) {
         s.ops = engine::OperationsOf(obj);
         for (auto& c : obj.components()) {
             if (!c->enabled()) continue;
+            auto* view = engine::AutomationViewOf(*c);
+            if (!view) continue;
             if (!s.hasText)
-                if (auto* t = c->VisibleText()) {
+                if (auto* t = view->VisibleText()) {
                     s.text = *t;
                     s.hasText = true;
                 }
-            if (s.detector.empty()) s.detector = c->DetectorType();
+            if (s.detector.empty()) s.detector = view->DetectorType();
         }
         out.push_back(std::move(s));
     }
+    if (!subtree) return;
     const auto kids = obj.children();
-    for (auto& ch : kids) Visit(*ch, out);
+    for (auto& ch : kids) Visit(*ch, true, out);
 }
 
 }  // namespace
 
 std::vector<SeenObject> ScanVisible(engine::Engine& engine) {
     std::vector<SeenObject> out;
-    std::vector<engine::GameObject*> world, canvases;
-    for (auto* root : engine.Roots()) {
-        if (!root->activeInHierarchy()) continue;
-        (root->GetComponent<engine::Canvas>() ? canvases : world).push_back(root);
-    }
-    // World below the UI, canvases in drawing order, immediate-mode buttons on top.
-    for (auto* w : world) Visit(*w, out);
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
-        return a->template GetComponent<engine::Canvas>()->sortingOrder <
-               b->template GetComponent<engine::Canvas>()->sortingOrder;
-    });
-    for (auto* c : canvases) Visit(*c, out);
+    // In the order the renderer draws and the hit test reverses: the world, each canvas's
+    // tree, immediate-mode buttons on top.
+    const engine::SceneOrder order = engine::SceneDrawOrder(engine);
+    for (auto& w : order.world) Visit(*w.object, false, out);
+    for (auto* c : order.canvases) Visit(c->gameObject(), true, out);
     if (auto* gui = engine.TryGet<engine::Gui>())
         for (auto& b : gui->Buttons()) {
             SeenObject s;

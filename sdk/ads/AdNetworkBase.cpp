@@ -27,8 +27,6 @@ AdNetworkBase::AdNetworkBase(engine::Engine& engine, std::string name, NetworkBe
       _random(_behaviour.Seed),
       _events(_name) {}
 
-AdNetworkBase::~AdNetworkBase() { *_alive = false; }
-
 std::optional<ShowingAd> AdNetworkBase::showing() const {
     if (!_showing) return std::nullopt;
     const double left = std::max(0.0, _showing->endsAt - _engine.clock().unscaledTime());
@@ -43,10 +41,29 @@ void AdNetworkBase::CloseShowing() {
     if (onClosed) onClosed();
 }
 
+namespace {
+// Marks the network's own step, so the events it raises go out at once.
+struct Ticking {
+    explicit Ticking(bool& flag) : _flag(flag), _was(flag) { _flag = true; }
+    ~Ticking() { _flag = _was; }
+    Ticking(const Ticking&) = delete;
+    Ticking& operator=(const Ticking&) = delete;
+
+private:
+    bool& _flag;
+    bool _was;
+};
+}  // namespace
+
 void AdNetworkBase::After(double seconds, std::function<void()> fn) {
     if (!fn) return;
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    _timed.push_back({_engine.clock().unscaledTime() + seconds, ++_seq, std::move(fn)});
+    _engine.scheduler().After(
+        seconds, engine::TimeBase::Unscaled, _life.Watch(),
+        [this, fn = std::move(fn)] {
+            Ticking step(_ticking);
+            fn();
+        },
+        _name + ": callback");
 }
 
 void AdNetworkBase::Deliver(std::function<void()> raise) {
@@ -84,36 +101,11 @@ bool AdNetworkBase::Present(Presentation p) {
 }
 
 void AdNetworkBase::AfterUpdate() {
-    const double now = _engine.clock().unscaledTime();
-    // Only what is due now and was queued before this pass; what it queues waits a frame.
-    std::vector<Timed> due;
-    for (auto it = _timed.begin(); it != _timed.end();) {
-        if (it->at <= now + 1e-9) {
-            due.push_back(std::move(*it));
-            it = _timed.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::stable_sort(due.begin(), due.end(),
-                     [](auto& a, auto& b) { return a.at < b.at || (a.at == b.at && a.seq < b.seq); });
-    _ticking = true;
-    struct EndTick {
-        bool& ticking;
-        ~EndTick() { ticking = false; }
-    } endTick{_ticking};
-    for (auto& t : due) {
-        try {
-            t.fn();
-        } catch (const std::exception& e) {
-            engine::Log::Errorf("{}: callback failed: {}", _name, e.what());
-        }
-    }
-
     if (_showing && _showing->p.format == AdFormat::Rewarded && !_showing->earned) {
-        const double left = _showing->endsAt - now;
-        _showing->overlay->SetSecondsLeft(left);
-        if (left <= 1e-9) {
+        const double now = _engine.clock().unscaledTime();
+        _showing->overlay->SetSecondsLeft(_showing->endsAt - now);
+        if (engine::TimeReached(now, _showing->endsAt)) {
+            Ticking step(_ticking);
             _showing->earned = true;
             if (auto onEarned = _showing->p.onEarned) onEarned();
         }

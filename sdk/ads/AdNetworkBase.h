@@ -1,5 +1,6 @@
 #pragma once
-// What the two ad network stand-ins share: timed loads on real (unscaled) engine time, the
+// What the two ad network stand-ins share: timed loads on real (unscaled) engine time (through
+// the engine's scheduler, so they run in its delayed-call phase), the
 // fill decision, the full-screen advert on screen with its countdown, and how events are
 // raised (on the main thread at the next frame, or on the network's own thread).
 #include "engine/core/Engine.h"
@@ -28,7 +29,6 @@ struct ShowingAd {
 class AdNetworkBase : public engine::EngineSystem {
 public:
     AdNetworkBase(engine::Engine& engine, std::string name, NetworkBehaviour behaviour, float pixelsPerDp);
-    ~AdNetworkBase() override;
 
     // --- driving the stand-in (tests, automation) ---
     // Read when a load completes or a show starts, so a test may change it at any time.
@@ -55,7 +55,8 @@ protected:
         std::function<void()> onClosed;  // the close control was pressed (main thread)
     };
 
-    // Main thread. Runs fn after `seconds` of real time, at the earliest in the next frame.
+    // Main thread. Runs fn after `seconds` of real time, in the engine's delayed-call phase of
+    // a later pass; skipped once the network is gone.
     void After(double seconds, std::function<void()> fn);
     // Raises an event on the main thread (at once from the network's own frame step, else at
     // the next frame), or on the network's thread.
@@ -71,14 +72,9 @@ protected:
     bool Present(Presentation p);
     bool IsShowing() const { return _showing.has_value(); }
     // Lets objects handed to callers notice that their network is gone.
-    std::weak_ptr<bool> Alive() const { return _alive; }
+    std::weak_ptr<const void> Alive() const { return _life.Watch(); }
 
 private:
-    struct Timed {
-        double at;
-        uint64_t seq;
-        std::function<void()> fn;
-    };
     struct Showing {
         Presentation p;
         double endsAt = 0;
@@ -92,11 +88,9 @@ private:
     float _pixelsPerDp;
     std::mt19937 _random;
     std::vector<LoadRecord> _loads;
-    std::vector<Timed> _timed;
-    uint64_t _seq = 0;
     std::optional<Showing> _showing;
-    bool _ticking = false;  // inside AfterUpdate
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    bool _ticking = false;  // inside the network's own step: a timed call or the countdown
+    engine::LifeToken _life;
     EventThread _events;  // last: joined first, while the rest is still there
 };
 

@@ -45,7 +45,7 @@ public:
 protected:
     friend class AlternativeAdNetwork;
     AlternativeAdNetwork* _network;
-    std::weak_ptr<bool> _networkAlive;
+    std::weak_ptr<const void> _networkAlive;
     AdFormat _format;
     std::string _adUnitId;
     uint64_t _generation = 0;

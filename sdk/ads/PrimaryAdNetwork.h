@@ -44,7 +44,7 @@ private:
     friend class PrimaryAdNetwork;
     enum class State { Ready, Showing, Done, Destroyed };
     PrimaryAdNetwork* _network;
-    std::weak_ptr<bool> _networkAlive;
+    std::weak_ptr<const void> _networkAlive;
     AdFormat _format;
     std::string _adUnitId;
     std::string _responseId;
@@ -76,7 +76,7 @@ private:
     void Refresh();
 
     PrimaryAdNetwork* _network;
-    std::weak_ptr<bool> _networkAlive;
+    std::weak_ptr<const void> _networkAlive;
     std::string _adUnitId;
     AdSize _size;
     AdPosition _position;

@@ -1,6 +1,7 @@
 #include "sdk/analytics/JsonLine.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Utf8.h"
 
 #include <fmt/format.h>
 
@@ -8,28 +9,6 @@
 #include <cmath>
 
 namespace sdk {
-namespace {
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-size_t Utf8Length(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    auto cont = [&](size_t k) { return k < s.size() && (b(k) & 0xC0) == 0x80; };
-    unsigned char c = b(i);
-    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (!cont(i + 1) || !cont(i + 2)) return 0;
-        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;  // overlong
-        if (c == 0xED && b(i + 1) > 0x9F) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
-        if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
-        if (c == 0xF4 && b(i + 1) > 0x8F) return 0;  // beyond U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-}  // namespace
 
 void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
@@ -47,14 +26,11 @@ void AppendJsonString(std::string& out, std::string_view s) {
         if (i == s.size()) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            size_t n = Utf8Length(s, i);
-            if (n == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(s.data() + i, n);
-                i += n;
-            }
+            const size_t start = i;
+            if (engine::NextCodePoint(s, i) == engine::kBadUtf8)
+                out += "\xEF\xBF\xBD";  // i moved past the one bad byte
+            else
+                out.append(s.data() + start, i - start);
             continue;
         }
         switch (c) {

@@ -86,7 +86,7 @@ private:
 
 // ---------------------------------------------------------------- form
 
-ConsentForm::ConsentForm(ConsentSdk& sdk) : _sdk(&sdk), _sdkAlive(sdk._alive) {}
+ConsentForm::ConsentForm(ConsentSdk& sdk) : _sdk(&sdk), _sdkAlive(sdk._life.Watch()) {}
 
 void ConsentForm::Show(std::function<void(std::optional<FormError>)> onDismissed) {
     if (_sdkAlive.expired()) return;
@@ -100,32 +100,11 @@ ConsentSdk::ConsentSdk(engine::Engine& engine) : _engine(engine), _behaviour(Loa
     if (stored >= 0 && stored <= 3) _status = static_cast<ConsentStatus>(stored);
 }
 
-ConsentSdk::~ConsentSdk() { *_alive = false; }
+ConsentSdk::~ConsentSdk() = default;
 
 void ConsentSdk::After(std::function<void()> fn) {
-    const double delay =
-        std::isfinite(_behaviour.ResponseDelaySeconds) ? std::max(0.0, _behaviour.ResponseDelaySeconds) : 0;
-    _timed.push_back({_engine.clock().unscaledTime() + delay, std::move(fn)});
-}
-
-void ConsentSdk::AfterUpdate() {
-    const double now = _engine.clock().unscaledTime() + 1e-9;
-    std::vector<Timed> due;
-    for (auto it = _timed.begin(); it != _timed.end();) {
-        if (it->at <= now) {
-            due.push_back(std::move(*it));
-            it = _timed.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& t : due) {
-        try {
-            t.fn();
-        } catch (const std::exception& e) {
-            engine::Log::Errorf("consent SDK: callback failed: {}", e.what());
-        }
-    }
+    _engine.scheduler().After(_behaviour.ResponseDelaySeconds, engine::TimeBase::Unscaled, _life.Watch(), std::move(fn),
+                              "consent SDK: callback");
 }
 
 void ConsentSdk::RequestInfoUpdate(const ConsentRequestParameters& parameters, Done onDone) {

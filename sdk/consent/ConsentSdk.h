@@ -3,8 +3,8 @@
 // form exists for this player and whether consent is required (both from the settings
 // record "Consent Settings"), shows the form as an overlay with the choices "Consent" and
 // "NoConsent", and keeps the consent state in the store until Reset.
-// Every callback runs on the main thread, after ResponseDelaySeconds of real time (at the
-// earliest in the next frame).
+// Every callback runs on the main thread, after ResponseDelaySeconds of real time, in the
+// engine's delayed-call phase.
 //
 // One per engine: engine.Get<sdk::ConsentSdk>().
 #include "engine/core/Engine.h"
@@ -59,7 +59,7 @@ public:
 
 private:
     ConsentSdk* _sdk;
-    std::weak_ptr<bool> _sdkAlive;
+    std::weak_ptr<const void> _sdkAlive;
 };
 
 class ConsentSdk : public engine::EngineSystem {
@@ -72,7 +72,7 @@ public:
     static constexpr const char* ConsentKey = "ConsentSdk.Consent";
 
     explicit ConsentSdk(engine::Engine& engine);
-    ~ConsentSdk() override;
+    ~ConsentSdk() override;  // out of line: the overlay type is private to the source
 
     void RequestInfoUpdate(const ConsentRequestParameters& parameters, Done onDone);
     // Known after an update: false before the first one and after Reset.
@@ -94,8 +94,6 @@ public:
     int formLoads() const { return _formLoads; }
     int formShows() const { return _formShows; }
 
-    void AfterUpdate() override;
-
 private:
     friend class ConsentForm;
     void ShowForm(Done onDismissed);
@@ -103,10 +101,6 @@ private:
     FormError Error() const { return {_behaviour.ErrorCode, _behaviour.ErrorMessage}; }
     void Store(ConsentStatus status, std::optional<bool> consent);
 
-    struct Timed {
-        double at;
-        std::function<void()> fn;
-    };
     engine::Engine& _engine;
     ConsentBehaviour _behaviour;
     bool _infoKnown = false;
@@ -114,9 +108,8 @@ private:
     std::optional<ConsentRequestParameters> _lastParameters;
     std::unique_ptr<FullScreenConsentOverlay> _form;
     Done _onDismissed;
-    std::vector<Timed> _timed;
     int _updates = 0, _formLoads = 0, _formShows = 0;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::LifeToken _life;
 };
 
 }  // namespace sdk

@@ -212,7 +212,8 @@ TEST_F(AdsServiceTest, SettingsWithGapsFallBackAndStartUpStillCompletes) {
                                       {"RemotePair", {{{"BlockType", "_videoID"}, {"Identifier", "second control"}}}}},
                                      {{"PlacementType", "no such group"}, {"RemotePair", nlohmann::json::array()}},
                                      "not an entry"}},
-                                   {"TimeLimit", "thirty"}};
+                                   {"TimeLimit", "thirty"},
+                                   {"IsLoggerEnabled", true}};
     struct Case {
         PlacementType group;
         contracts::Placements ids;

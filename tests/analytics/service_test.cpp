@@ -176,8 +176,11 @@ TEST_F(ServiceTest, TheSettingsRecordMustExistAndItsBadFieldsFallBackToDefaults)
         {"mistyped key", nlohmann::json{{"FlurryKey", 5}, {"AppmetricaKey", "a"}, {"MyTrackerKey", "m"},
                                         {"IsLoggerEnabled", true}},
          false, "FlurryKey should be text, got number"},
+        // No switch means the library's lines are off: the gap is filled without a word.
         {"missing switch", nlohmann::json{{"FlurryKey", "f"}, {"AppmetricaKey", "a"}, {"MyTrackerKey", "m"}}, false,
-         "has no IsLoggerEnabled"},
+         nullptr},
+        {"missing key, switch on", nlohmann::json{{"AppmetricaKey", "a"}, {"MyTrackerKey", "m"}, {"IsLoggerEnabled", true}},
+         false, "has no FlurryKey"},
     };
     for (auto& c : cases) {
         engine::EngineOptions o;
@@ -200,7 +203,10 @@ TEST_F(ServiceTest, TheSettingsRecordMustExistAndItsBadFieldsFallBackToDefaults)
             }
         } else {
             analytics::Analytics a(e, screen, session);
-            EXPECT_TRUE(log.Contains(c.warning)) << c.name;
+            if (c.warning)
+                EXPECT_TRUE(log.Contains(c.warning)) << c.name;
+            else
+                EXPECT_EQ(log.Count("[IAnalytics]"), 0u) << c.name;
             EXPECT_EQ(a.Settings().AppmetricaKey, "a") << c.name;
         }
     }

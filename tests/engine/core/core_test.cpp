@@ -402,3 +402,106 @@ TEST_F(EngineFixture, LoopingSoundCarriesOnWhenTheBackendArrivesLaterAndFollowsG
     EXPECT_EQ(log, (std::vector<std::string>{"play music 0.50 loop", "volume 0.00"}));
     engine.audio().SetBackend(nullptr);  // the log goes before the engine does
 }
+
+namespace {
+// Notes the engine's system phases into the journal it is given.
+class PhaseSystem : public EngineSystem {
+public:
+    explicit PhaseSystem(Engine&) {}
+    std::vector<std::string>* j = nullptr;
+    void OnInput() override { j->push_back("systems: input"); }
+    void AfterUpdate() override { j->push_back("systems: after Update"); }
+    void OnSceneUnloaded() override { j->push_back("systems: scene unloaded"); }
+    void BeforeGui() override { j->push_back("systems: before OnGUI"); }
+    void AfterGui() override { j->push_back("systems: after OnGUI"); }
+};
+
+// Touches every phase of its first frame, then leaves with the scene.
+class FramePhases : public Component {
+public:
+    explicit FramePhases(std::vector<std::string>* journal) : _j(journal) {}
+    void Awake() override {
+        StartCoroutine([](std::vector<std::string>* j) -> Routine {
+            j->push_back("routine");
+            co_await WaitForEndOfFrame();
+            j->push_back("end-of-frame routine");
+        }(_j));
+    }
+    void Start() override {
+        _j->push_back("Start");
+        Invoke([j = _j] { j->push_back("delayed call"); }, 0);
+    }
+    void Update() override {
+        _j->push_back("Update");
+        GetEngine().dispatcher().Post([j = _j] { j->push_back("main-thread work"); });
+        GetEngine().Destroy(gameObject());
+        GetEngine().LoadSceneAsync("Next");
+    }
+    void LateUpdate() override { _j->push_back("LateUpdate"); }
+    void OnGUI() override { _j->push_back("OnGUI"); }
+    void OnDisable() override { _j->push_back("OnDisable"); }
+    void OnDestroy() override { _j->push_back("OnDestroy"); }
+
+private:
+    std::vector<std::string>* _j;
+};
+}  // namespace
+
+TEST_F(EngineFixture, AFrameRunsItsPhasesInTheDocumentedOrder) {
+    engine.Get<PhaseSystem>().j = &j;
+    engine.RegisterScene("Next", [&](Engine& e) {
+        j.push_back("build Next");
+        e.CreateObject("next").AddComponent<Recorder>(&j, "next");
+    });
+    engine.sceneLoaded.Subscribe([&](const std::string& s) { j.push_back("loaded " + s); });
+    engine.SetRenderHook([&] { j.push_back("render"); });
+    engine.CreateObject("phases").AddComponent<FramePhases>(&j);
+    Frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{
+                     "systems: input", "Start", "Update", "systems: after Update", "routine", "delayed call",
+                     "main-thread work", "LateUpdate", "render", "end-of-frame routine", "systems: before OnGUI",
+                     "OnGUI", "systems: after OnGUI", "OnDisable", "OnDestroy", "systems: scene unloaded",
+                     "build Next", "next.Awake", "next.OnEnable", "loaded Next"}));
+}
+
+TEST_F(EngineFixture, ARoutineThatThrowsAfterAnyWaitIsLoggedWithItsComponentAndObject) {
+    const char* waits[] = {"next frame", "game time", "real time", "until", "end of frame"};
+    for (int kind = 0; kind < 5; ++kind) {
+        LogCapture log;
+        auto& obj = engine.CreateObject("thrower");
+        obj.AddComponent<Host>().StartCoroutine([](int k) -> Routine {
+            switch (k) {
+                case 0: co_await NextFrame(); break;
+                case 1: co_await WaitForSeconds(0.02); break;
+                case 2: co_await WaitForSecondsRealtime(0.02); break;
+                case 3: co_await WaitUntil([] { return true; }); break;
+                default: co_await WaitForEndOfFrame(); break;
+            }
+            throw std::runtime_error("boom");
+        }(kind));
+        Frames(4);
+        const std::string line = std::string("routine of ") + typeid(Host).name() + " on \"thrower\" failed: boom";
+        EXPECT_EQ(log.Count(line), 1u) << waits[kind];
+        EXPECT_EQ(engine.LiveRoutineCount(), 0u) << waits[kind];
+        engine.Destroy(obj);
+        Frames(1);
+    }
+}
+
+TEST(EventTest, ARaiseGoesOverTheHandlersOfItsStart) {
+    Event<int> ev;
+    std::vector<std::string> calls;
+    SubscriptionId b = 0, late = 0;
+    ev.Subscribe([&](int n) {
+        calls.push_back("a" + std::to_string(n));
+        ev.Unsubscribe(b);
+        if (!late) late = ev.Subscribe([&](int m) { calls.push_back("late" + std::to_string(m)); });
+    });
+    b = ev.Subscribe([&](int n) { calls.push_back("b" + std::to_string(n)); });
+    ev.Subscribe([&](int n) { calls.push_back("c" + std::to_string(n)); });
+    ev.Raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1"})) << "removed during the raise, still called";
+    calls.clear();
+    ev.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "c2", "late2"})) << "added during the last raise, called now";
+}

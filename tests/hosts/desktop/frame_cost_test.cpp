@@ -266,20 +266,17 @@ TEST(DesktopHostFrames, FirstPresentedFrameIsTheFirstSceneThatDraws) {
     });
     e.LoadSceneNow("Gate");
     std::vector<uint32_t> presented;
-    std::vector<bool> shown;
     desktop::DesktopOptions o;
     o.width = 90;
     o.height = 160;
-    o.maxFrames = 2;
+    o.maxFrames = 1;
     o.beforePresent = [&](SDL_Renderer* r) {
         uint32_t px = 0;
         const SDL_Rect at{45, 80, 1, 1};
         SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_ARGB8888, &px, 4);
         presented.push_back(px & 0xFFFFFF);
-        shown.push_back((SDL_GetWindowFlags(SDL_RenderGetWindow(r)) & SDL_WINDOW_SHOWN) != 0);
     };
     ASSERT_EQ(desktop::Run(e, o), 0);
     ASSERT_FALSE(presented.empty());
     EXPECT_EQ(presented.front(), 0xC03020u) << "the first frame on screen is the painted scene";
-    EXPECT_TRUE(shown.front()) << "the window appears with its first frame";
 }

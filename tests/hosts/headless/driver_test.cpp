@@ -1,10 +1,13 @@
 #include "engine/core/Engine.h"
-#include "hosts/headless/DemoScene.h"
+#include "engine/store/MemoryPrefs.h"
+#include "hosts/DemoScene.h"
+#include "engine/ui/Button.h"
 #include "hosts/headless/Driver.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace hosts;
@@ -81,11 +84,13 @@ TEST_F(DriverFixture, SelectorsAndCommandsRefuseWhatTheyCannotFind) {
         {"tap text:Counter:Apples", "error: no word \"Apples\" in Counter"},
         {"tap quest:Click_Money", "error: no visible object with a Click_Money detector"},
         {"tap bogus:1", "error: unknown selector"},
-        {"wait soon", "error: wait needs seconds"},
+        {"wait soon", "error: wait takes 0 to 86400 seconds"},
         {"key enter", "error: unknown key"},
         {"expect pref Missing.Key 1", "error: expected pref Missing.Key = 1, got no such key"},
         {"screenshot /tmp/x.png", "error: screenshots are not available"},
-        {"fly away", "error: unknown or incomplete command"},
+        {"fly away", "error: unknown command \"fly\""},
+        {"tap", "error: usage: tap SEL"},
+        {"expect colour name:Counter", "error: unknown expectation \"colour\""},
         {"tap 540,1180", "ok"},
         {"expect text name:Counter \"Taps: 1\"", "ok"},
         {"# a comment", ""},
@@ -104,4 +109,215 @@ TEST_F(DriverFixture, AppLifeCommandsReachTheEngine) {
     auto a = driver.Execute("quit");
     EXPECT_TRUE(a.quit);
     EXPECT_TRUE(engine.quitRequested());
+}
+
+// ---------------------------------------------------------------- limits
+
+TEST_F(DriverFixture, SpansBeyondTheLimitsAreRefusedAndRunNothing) {
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"wait 1e10", "error: wait takes 0 to 86400 seconds"},
+        {"wait -1", "error: wait takes 0 to 86400 seconds"},
+        {"frames 1e300", "error: frames takes a whole count from 0 to 5184000"},
+        {"frames 2147483648", "error: frames takes a whole count from 0 to 5184000"},
+        {"frames 2.7", "error: frames takes a whole count from 0 to 5184000"},
+        {"frames -3", "error: frames takes a whole count from 0 to 5184000"},
+        {"path 10,10 20,20 -5", "error: path time takes 0 to 86400 seconds"},
+        {"drag 10,10 20,20 1e9", "error: drag time takes 0 to 86400 seconds"},
+        {"waitfor name:Counter 1e9", "error: waitfor takes 0 to 86400 seconds"},
+        {"tap quest:", "error: selector quest: needs a value after the colon"},
+        {"tap name:", "error: selector name: needs a value after the colon"},
+        {"tap text:Counter:", "error: text selector needs text:NAME:WORD"},
+    };
+    for (auto& c : cases) {
+        const double before = engine.clock().unscaledTime();
+        EXPECT_EQ(Say(c.command), c.answer) << c.command;
+        EXPECT_EQ(engine.clock().unscaledTime(), before) << c.command << " ran frames";
+    }
+}
+
+TEST_F(DriverFixture, SpansWithinTheLimitsRunExactlyTheirFrames) {
+    struct Case {
+        const char* command;
+        double seconds;
+    };
+    // A tap and a press take one frame each side; a stroke one more at each end.
+    const Case cases[] = {{"frames 3", 3 / 60.0},     {"wait 0.5", 0.5},           {"frames 0", 0},
+                          {"path 10,10 20,20 0.25", 17 / 60.0}, {"drag 10,10 20,20 0", 3 / 60.0}};
+    for (auto& c : cases) {
+        const double before = engine.clock().unscaledTime();
+        EXPECT_EQ(Say(c.command), "ok") << c.command;
+        EXPECT_NEAR(engine.clock().unscaledTime() - before, c.seconds, 1e-9) << c.command;
+    }
+}
+
+// ---------------------------------------------------------------- waiting on the game
+
+// Shows its object's child some time after it starts, as a form that fades in would.
+class ShowLater : public engine::Component {
+public:
+    double after = 1;
+    engine::GameObject* target = nullptr;
+    void Start() override {
+        Invoke([this] { target->SetActive(true); }, after);
+    }
+};
+
+TEST_F(DriverFixture, WaitForRunsFramesUntilTheSelectorAppearsOrSaysWhatItWaitedFor) {
+    auto& canvas = *engine.Find("Canvas");
+    auto* late = engine.Find("Canvas/ResetButton");
+    ASSERT_TRUE(late);
+    late->SetActive(false);
+    auto& shower = canvas.AddComponent<ShowLater>();
+    shower.after = 2;
+    shower.target = late;
+
+    const double start = engine.clock().unscaledTime();
+    EXPECT_EQ(Say("waitfor click:OnClick_Reset 1"), "error: waitfor click:OnClick_Reset: nothing after 1 s (no visible "
+                                                    "interactable object bound to OnClick_Reset)");
+    EXPECT_NEAR(engine.clock().unscaledTime() - start, 1, 1.5 / 60);
+    EXPECT_EQ(Say("waitfor click:OnClick_Reset"), "ok");
+    EXPECT_NEAR(engine.clock().unscaledTime() - start, 2, 1.5 / 60) << "stops as soon as it shows";
+    const double shown = engine.clock().unscaledTime();
+    EXPECT_EQ(Say("waitfor click:OnClick_Reset"), "ok");
+    EXPECT_EQ(engine.clock().unscaledTime(), shown) << "no frames when it already matches";
+
+    // The default limit is ten seconds of game time.
+    EXPECT_EQ(Say("waitfor name:Ghost").rfind("error: waitfor name:Ghost: nothing after 10 s", 0), 0u);
+    EXPECT_NEAR(engine.clock().unscaledTime() - shown, 10, 1.5 / 60);
+    EXPECT_EQ(Say("waitfor 10,10"), "error: waitfor needs an object selector, not a point");
+}
+
+TEST_F(DriverFixture, WaitForMatchesOnlyWhatAFingerCouldUse) {
+    // Seen but not interactable: a group that blocks no rays.
+    auto* button = engine.Find("Canvas/AddButton");
+    ASSERT_TRUE(button);
+    for (auto* sel : button->GetComponents<engine::Selectable>()) sel->interactable = false;
+    EXPECT_EQ(Say("expect visible name:AddButton"), "ok");
+    EXPECT_EQ(Say("waitfor name:AddButton 0.1"),
+              "error: waitfor name:AddButton: nothing after 0.1 s (it is not interactable)");
+}
+
+TEST(DriverWaitFor, SceneAndQuestWaitsFollowTheGame) {
+    engine::Engine engine;
+    RegisterDemoScene(engine);
+    engine.RegisterScene("Empty", [](engine::Engine&) {});
+    engine.LoadSceneNow("Empty");
+    std::string quest = "none";
+    DriverOptions opt;
+    opt.probe.quest = [&]() -> nlohmann::json {
+        if (quest == "none") return nullptr;
+        return {{"type", quest}};
+    };
+    Driver driver(engine, opt);
+    auto& timer = engine.CreateObject("Timer");
+    engine.DontDestroyOnLoad(timer);
+    struct Later : engine::Component {};
+    auto& later = timer.AddComponent<Later>();
+    later.Invoke([&] { engine.LoadSceneAsync("Demo"); }, 1);
+    later.Invoke([&] { quest = "Click_Elephant"; }, 3);
+
+    EXPECT_EQ(driver.Execute("waitfor scene Demo 0.5").line, "error: waitfor scene Demo: still Empty after 0.5 s");
+    EXPECT_EQ(driver.Execute("waitfor scene Demo").line, "ok");
+    EXPECT_EQ(engine.activeScene(), "Demo");
+    EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 1").line,
+              "error: waitfor quest Click_Elephant: still none after 1 s");
+    EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 5").line, "ok");
+    EXPECT_NEAR(engine.clock().unscaledTime(), 3, 1.5 / 60);
+}
+
+// ---------------------------------------------------------------- dump
+
+TEST_F(DriverFixture, DumpGivesCanvasRectsAndASubtreeOnRequest) {
+    auto all = nlohmann::json::parse(Say("dump"));
+    nlohmann::json button;
+    for (auto& o : all["objects"])
+        if (o["path"] == "Canvas/AddButton") button = o;
+    ASSERT_TRUE(button.is_object()) << all;
+    // The demo lays the button out at 240,1100 with a size of 600 x 160.
+    EXPECT_EQ(button["rect"], (nlohmann::json{240, 1100, 600, 160}));
+
+    auto sub = nlohmann::json::parse(Say("dump name:AddButton"));
+    EXPECT_EQ(sub["scene"], "Demo");
+    ASSERT_GE(sub["objects"].size(), 2u) << "the button and its label";
+    for (auto& o : sub["objects"]) EXPECT_EQ(o["path"].get<std::string>().rfind("Canvas/AddButton", 0), 0u) << o;
+    EXPECT_LT(sub["objects"].size(), all["objects"].size());
+    EXPECT_EQ(nlohmann::json::parse(Say("dump 540,1180"))["objects"][0]["path"].get<std::string>().rfind(
+                  "Canvas/AddButton", 0),
+              0u);
+    EXPECT_EQ(Say("dump name:Ghost"), "error: no visible object named \"Ghost\"");
+}
+
+// ---------------------------------------------------------------- store kinds
+
+TEST(DriverExpectPref, ComparesByTheKindTheRowHolds) {
+    auto prefs = std::make_unique<engine::MemoryPrefs>();
+    auto* store = prefs.get();
+    engine::EngineOptions eo;
+    eo.prefs = std::move(prefs);
+    engine::Engine engine(std::move(eo));
+    store->SetInt("I", 7);
+    store->SetInt("Min", INT32_MIN);
+    store->SetFloat("F", 0.25f);
+    store->SetFloat("Nan?", -1.5f);
+    store->SetString("S", "\x01none");
+    store->SetString("Digits", "1");
+    store->Put("Broken", engine::MemoryPrefs::Unreadable{"unknown kind 'bool'"});
+    Driver driver(engine, DriverOptions{});
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"expect pref I 7", "ok"},
+        {"expect pref I 7.0", "ok"},
+        {"expect pref I 8", "error: expected pref I = 8, got 7"},
+        {"expect pref Min -2147483648", "ok"},
+        {"expect pref F 0.25", "ok"},
+        {"expect pref F 0.26", "error: expected pref F = 0.26, got 0.25"},
+        {"expect pref Nan? -1.5", "ok"},
+        {"expect pref S \x01none", "ok"},
+        {"expect pref Digits 1", "ok"},
+        {"expect pref Digits 1.0", "error: expected pref Digits = 1.0, got \"1\""},
+        {"expect pref Broken 1", "error: expected pref Broken = 1, got a row that cannot be read"},
+        {"expect pref Missing 1", "error: expected pref Missing = 1, got no such key"},
+    };
+    for (auto& c : cases) EXPECT_EQ(driver.Execute(c.command).line, c.answer) << c.command;
+}
+
+// ---------------------------------------------------------------- the command table
+
+TEST(DriverCommands, TableIsCompleteAndTheReadmeListsIt) {
+    std::set<std::string> names;
+    for (auto& c : Driver::Commands()) {
+        EXPECT_TRUE(names.insert(std::string(c.name)).second) << "twice: " << c.name;
+        EXPECT_FALSE(c.help.empty()) << c.name;
+        EXPECT_NE(c.handler, nullptr) << c.name;
+        EXPECT_LE(c.minArgs, c.maxArgs) << c.name;
+        EXPECT_NE(Driver::HelpText().find(std::string(c.name) + (c.args.empty() ? "" : " ") + std::string(c.args)),
+                  std::string::npos)
+            << c.name;
+    }
+    for (auto* must : {"wait", "frames", "waitfor", "waitfor scene", "waitfor quest", "tap", "press", "move",
+                       "release", "drag", "path", "key", "accel", "shake", "focus", "pause", "quit", "clock",
+                       "screenshot", "dump", "expect scene", "expect quest", "expect visible", "expect absent",
+                       "expect text", "expect pref"})
+        EXPECT_TRUE(names.count(must)) << must;
+
+    std::ifstream readme(std::string(PR_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme);
+    std::stringstream text;
+    text << readme.rdbuf();
+    const std::string s = text.str();
+    const std::string open = "<!-- commands: made from the driver's command table; tests/hosts checks it -->\n";
+    const std::string close = "<!-- end of commands -->";
+    auto a = s.find(open), b = s.find(close);
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(s.substr(a + open.size(), b - a - open.size()), Driver::MarkdownList())
+        << "put this between the README's command markers:\n"
+        << Driver::MarkdownList();
 }

@@ -50,7 +50,7 @@ struct QuestWorld {
         engine->LoadSceneNow("Play");
         return Manager();
     }
-    game::TaskManager& Manager() { return *game::TaskManager::instance; }
+    game::TaskManager& Manager() { return *game::TaskManager::Instance(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(kFrame);
     }

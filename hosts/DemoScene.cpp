@@ -1,4 +1,4 @@
-#include "hosts/headless/DemoScene.h"
+#include "hosts/DemoScene.h"
 
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"

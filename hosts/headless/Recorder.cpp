@@ -1,0 +1,135 @@
+#include "hosts/headless/Recorder.h"
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiQuery.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace hosts {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string PointText(engine::Vec2 p) { return fmt::format("{:.1f},{:.1f}", p.x, p.y); }
+
+}  // namespace
+
+Recorder::Recorder(engine::Engine& engine, std::ostream& out)
+    : _engine(engine), _out(out), _resolver(engine, DriverOptions{}), _start(engine.clock().unscaledTime()) {
+    _out << "# a session recorded in the window; replay it with --headless --script on a copy of the\n"
+            "# data folder it started from\n"
+         << std::flush;
+}
+
+long Recorder::Now() const { return std::lround((_engine.clock().unscaledTime() - _start) / kFrame); }
+
+void Recorder::Emit(const std::string& command, long frames) {
+    const long gap = Now() - _replayFrames;
+    // Several events in one window frame follow each other in the replay: no wait between.
+    if (gap > 0) {
+        _out << fmt::format("wait {:.4f}\n", static_cast<double>(gap) * kFrame);
+        _replayFrames += gap;
+    }
+    _out << command << '\n' << std::flush;
+    _replayFrames += frames;
+}
+
+void Recorder::FlushMove() {
+    if (!_pendingMove) return;
+    const engine::Vec2 p = *std::exchange(_pendingMove, std::nullopt);
+    _finger = p;
+    Emit("move " + PointText(p), 1);
+}
+
+std::string Recorder::PressSelector(engine::Vec2 p) {
+    // By operation only when replaying it presses the same control the person pressed.
+    auto* events = _engine.TryGet<engine::EventSystem>();
+    if (!events) return PointText(p);
+    auto hit = events->HitTest(p);
+    if (!hit || (!hit->gui && !hit->handler)) return PointText(p);
+    std::vector<std::string> ops = hit->gui ? std::vector<std::string>{hit->guiOperation}
+                                            : engine::OperationsOf(*hit->handler);
+    for (auto& op : ops) {
+        std::string why;
+        auto t = _resolver.Resolve("click:" + op, &why);
+        if (!t) continue;
+        auto again = events->HitTest(t->point);
+        if (!again || again->gui != hit->gui) continue;
+        if (hit->gui ? again->guiOperation == op : again->handler == hit->handler) return "click:" + op;
+    }
+    return PointText(p);
+}
+
+void Recorder::PointerDown(engine::Vec2 p) {
+    if (_ended) return;
+    FlushMove();
+    std::string sel = PressSelector(p);
+    _finger = p;
+    if (sel.rfind("click:", 0) == 0) {
+        std::string why;
+        if (auto t = _resolver.Resolve(sel, &why)) _finger = t->point;
+    }
+    Emit("press " + sel, 1);
+}
+
+void Recorder::PointerMove(engine::Vec2 p) {
+    if (_ended) return;
+    // Only the last position of a window frame reaches the game: keep one per frame.
+    if (_pendingMove && _pendingMoveAt != Now()) FlushMove();
+    _pendingMove = p;
+    _pendingMoveAt = Now();
+}
+
+void Recorder::PointerUp(engine::Vec2 p) {
+    if (_ended) return;
+    FlushMove();
+    if (p.x != _finger.x || p.y != _finger.y) {
+        _pendingMove = p;
+        FlushMove();
+    }
+    Emit("release", 1);
+}
+
+void Recorder::Key(const std::string& name) {
+    if (_ended) return;
+    FlushMove();
+    Emit("key " + name, 1);
+}
+
+void Recorder::Acceleration(engine::Vec3 a) {
+    if (_ended || (_accel && *_accel == a)) return;
+    FlushMove();
+    _accel = a;
+    Emit(fmt::format("accel {} {} {}", a.x, a.y, a.z), 0);
+}
+
+void Recorder::Shake() {
+    if (_ended) return;
+    FlushMove();
+    Emit("shake", 2);
+}
+
+void Recorder::Background(bool away) {
+    if (_ended) return;
+    FlushMove();
+    // The order the window raises them in: focus lost then paused; resumed then focus back.
+    if (away) {
+        Emit("focus off", 0);
+        Emit("pause on", 0);
+    } else {
+        Emit("pause off", 0);
+        Emit("focus on", 0);
+    }
+}
+
+void Recorder::End() {
+    if (_ended) return;
+    FlushMove();
+    Emit("quit", 0);
+    _ended = true;
+}
+
+}  // namespace hosts

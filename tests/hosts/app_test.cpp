@@ -1,0 +1,60 @@
+// The command line's checks before anything starts.
+#include "hosts/App.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using hosts::AppOptions;
+
+TEST(AppOptionsCheck, RefusesWhatCannotRunNamingTheLimit) {
+    testsupport::TempDir dir("pr-app");
+    const std::string script = (dir.path() / "s.txt").string();
+    std::ofstream(script) << "wait 1\n";
+    struct Case {
+        const char* what;
+        AppOptions options;
+        std::optional<std::string> error;
+    };
+    auto with = [](auto&& set) {
+        AppOptions o;
+        set(o);
+        return o;
+    };
+    const std::string folder = dir.path().string();
+    const Case cases[] = {
+        {"defaults", AppOptions{}, std::nullopt},
+        {"a good --now", with([](AppOptions& o) { o.now = "2026-12-23T10:00:00"; }), std::nullopt},
+        {"the last year", with([](AppOptions& o) { o.now = "2200-12-31T23:59:59Z"; }), std::nullopt},
+        {"the first year", with([](AppOptions& o) { o.now = "1970-01-01"; }), std::nullopt},
+        {"year 2300", with([](AppOptions& o) { o.now = "2300-01-01T00:00:00"; }),
+         "--now 2300-01-01T00:00:00: the year must be 1970 to 2200"},
+        {"year 9999", with([](AppOptions& o) { o.now = "9999-12-31T00:00:00"; }),
+         "--now 9999-12-31T00:00:00: the year must be 1970 to 2200"},
+        {"year 1000", with([](AppOptions& o) { o.now = "1000-01-01T00:00:00"; }),
+         "--now 1000-01-01T00:00:00: the year must be 1970 to 2200"},
+        {"year 1969", with([](AppOptions& o) { o.now = "1969-12-31T23:59:59"; }),
+         "--now 1969-12-31T23:59:59: the year must be 1970 to 2200"},
+        {"not a date", with([](AppOptions& o) { o.now = "tomorrow"; }),
+         "--now must be ISO-8601, such as 2026-12-23T10:00:00"},
+        {"a script that is a folder", with([&](AppOptions& o) { o.script = folder; }),
+         "--script " + folder + " is a folder, not a script file"},
+        {"a missing script", with([&](AppOptions& o) { o.script = folder + "/none.txt"; }),
+         "--script " + folder + "/none.txt: no such file"},
+        {"a script file", with([&](AppOptions& o) { o.script = script; }), std::nullopt},
+        {"a script in the window", with([&](AppOptions& o) { o.script = script; o.frames = 10; }), std::nullopt},
+        {"script and listener", with([&](AppOptions& o) { o.script = "-"; o.listen = 0; }),
+         "choose one of --script and --listen: both are the driver's input"},
+        {"recording headless", with([](AppOptions& o) { o.record = "r.txt"; o.headless = true; }),
+         "--record records a person in the window; it does not go with --headless"},
+        {"recording a script", with([&](AppOptions& o) { o.record = "r.txt"; o.script = script; }),
+         "--record records a person, not the driver: drop --script / --listen"},
+        {"frames on a headless script", with([&](AppOptions& o) { o.frames = 3; o.headless = true; o.script = script; }),
+         "--frames ends a window run (or a headless run without a script), not a headless script"},
+        {"resources that are a file", with([&](AppOptions& o) { o.resources = script; }),
+         "--resources " + script + " is not a folder"},
+    };
+    for (auto& c : cases) EXPECT_EQ(hosts::CheckOptions(c.options), c.error) << c.what;
+}
