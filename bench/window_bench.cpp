@@ -5,18 +5,19 @@
 //           under Xvfb), as a share of the 16.7 ms frame budget        target <= 25%
 //           and its cost curve at 100, 1,000 and 10,000 sprites (--objects N: one size)
 //   start   process start to the first presented frame, which must show the splash (its
-//           pixels are read back), against window_floor (a bare SDL program opening the
+//           pixels are read back), against start_floor (a bare SDL program opening the
 //           same window and renderer, presenting once)                  target <= 1.3x
 //   memory  peak resident memory of the window host on its first screen, against the
 //           floor's peak                                                  target <= +60 MiB
-//   animate CPU while the splash animates, window left alone, against window_floor
+//   animate CPU while the splash animates, window left alone, against start_floor
 //           clearing and presenting every frame at the same size and rate   target <= 2x
 //   static  CPU time while a static screen is shown, share of one core   target <= 3%
 //
 // --demo measures a demo start screen instead of the game's first screen for start and
 // memory. Needs a display: without DISPLAY the bench runs itself again under xvfb-run.
-// window_floor must sit next to this executable. Sound goes to SDL's dummy driver.
+// start_floor must sit next to this executable. Sound goes to SDL's dummy driver.
 #include "bench/BenchTiming.h"
+#include "bootstrap/Splash.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -363,6 +364,7 @@ int RunChild(const std::string& mode, bool demo, double from, double until) {
         // goes to a closed local port, not outside.
         o.resources = fs::path(PR_SOURCE_DIR) / "bench" / "resources";
         e = hosts::MakeEngine(o);
+        e->prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);  // the privacy window was answered before
         e->dispatcher().BindToCurrentThread();
         e->LoadSceneNow(hosts::InstallContent(*e, false));
     } else {
@@ -501,7 +503,7 @@ int main(int argc, char** argv) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     const fs::path self = fs::read_symlink("/proc/self/exe");
-    const std::string floor = (self.parent_path() / "window_floor").string();
+    const std::string floor = (self.parent_path() / "start_floor").string();
     std::vector<double> floorMs, hostMs, floorRss, hostRss;
     auto childArgs = [&](const char* mode) {
         std::vector<std::string> a{self.string(), mode};

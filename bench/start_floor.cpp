@@ -1,10 +1,10 @@
 // The floor for the window host: a bare SDL program that opens the same window and
 // renderer as the host and does nothing else.
 //
-//   window_floor            presents one cleared frame and exits: prints "present_ns N"
+//   start_floor            presents one cleared frame and exits: prints "present_ns N"
 //                           (CLOCK_MONOTONIC) right after the present, as the host's probe
 //                           does, and "peak_kib N" (its resident high-water mark)
-//   window_floor --hold S   clears and presents every frame at 60 fps for S seconds and
+//   start_floor --hold S   clears and presents every frame at 60 fps for S seconds and
 //                           prints "cpu_share X", the CPU it used over the last S - 1 s
 //                           per second of wall time (all threads, the GL driver's included)
 #include <SDL2/SDL.h>
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     double hold = 0;
     if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) hold = std::atof(argv[2]);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "window_floor: cannot open a display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "start_floor: cannot open a display: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("Portal Riddles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!renderer) {
-        std::fprintf(stderr, "window_floor: cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "start_floor: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
     if (hold > 1) {
