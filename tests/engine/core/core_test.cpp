@@ -1,6 +1,7 @@
 #include "engine/core/AssetLoader.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -529,7 +530,7 @@ TEST_F(EngineFixture, ARoutineThatThrowsAfterAnyWaitIsLoggedWithItsComponentAndO
             throw std::runtime_error("boom");
         }(kind));
         Frames(4);
-        const std::string line = std::string("routine of ") + typeid(Host).name() + " on \"thrower\" failed: boom";
+        const std::string line = "routine of " + engine::TypeName(typeid(Host)) + " on \"thrower\" failed: boom";
         EXPECT_EQ(log.Count(line), 1u) << waits[kind];
         EXPECT_EQ(engine.LiveRoutineCount(), 0u) << waits[kind];
         engine.Destroy(obj);
@@ -578,7 +579,7 @@ TEST_F(EngineFixture, ACallbackThrowingANonStandardValueIsLoggedAndTheFrameGoesO
     auto& after = engine.CreateObject("after");
     after.AddComponent<Recorder>(&j);
     Frames(1);
-    EXPECT_TRUE(log.Contains(std::string("Update of ") + typeid(Odd).name() + " on \"odd\" failed"));
+    EXPECT_TRUE(log.Contains(std::string("Update of ") + TypeName(typeid(Odd)) + " on \"odd\" failed"));
     EXPECT_NE(std::find(j.begin(), j.end(), "LateUpdate"), j.end());
 }
 
