@@ -31,11 +31,13 @@ namespace {
 constexpr int kFirstYear = 1970, kLastYear = 2200;
 
 std::optional<std::string> CheckNow(const std::string& now) {
+    const std::string format = "--now must be ISO-8601, such as 2026-12-23T10:00:00";
     int year = 0, used = 0;
-    if (std::sscanf(now.c_str(), "%4d%n", &year, &used) != 1 || used != 4 || !engine::Clock::ParseIso8601(now))
-        return "--now must be ISO-8601, such as 2026-12-23T10:00:00";
+    if (std::sscanf(now.c_str(), "%4d%n", &year, &used) != 1 || used != 4) return format;
+    // Checked before parsing: the parse itself overflows outside these years.
     if (year < kFirstYear || year > kLastYear)
         return fmt::format("--now {}: the year must be {} to {}", now, kFirstYear, kLastYear);
+    if (!engine::Clock::ParseIso8601(now)) return format;
     return std::nullopt;
 }
 

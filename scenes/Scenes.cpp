@@ -4,17 +4,13 @@
 #include "bootstrap/Splash.h"
 #include "quests/TaskManager.h"
 #include "engine/core/Device.h"
+#include "scenes/GiftWindow.h"
+#include "scenes/PolicyView.h"
 #include "scenes/SplashView.h"
 #include "texts/Localizator.h"
 
 namespace scenes {
 namespace {
-
-// The privacy window does not exist yet: the scene passes straight on to the splash.
-void BuildPolicy(engine::Engine& engine) {
-    engine.CreateObject("Policy");
-    engine.LoadSceneAsync("Splash");
-}
 
 // The first scene of the run: the start-up chain and the quest manager, which stays
 // for the rest of the run.
@@ -34,7 +30,8 @@ void BuildSplash(engine::Engine& engine) {
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
-    engine.RegisterScene("Policy", BuildPolicy);
+    RegisterGiftWindow(engine);
+    engine.RegisterScene("Policy", BuildPolicyScene);
     engine.RegisterScene("Splash", BuildSplash);
 }
 

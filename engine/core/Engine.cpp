@@ -178,12 +178,16 @@ void Engine::ForEachComponent(GameObject& root, const std::function<void(Compone
 }
 
 void Engine::OnActiveChanged(GameObject& obj, bool nowActive) {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (!o._active) return;  // its own state keeps it inactive either way
+    // The root is walked whatever its own flag says (it holds the new value already); a
+    // callback that switches the object off again mid-walk (an OnEnable hiding its own
+    // window) ends the activation there and keeps the object off.
+    std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool root) {
+        if (!root && !o._active) return;  // its own state keeps it inactive either way
         auto comps = o._components;
         for (auto& c : comps) {
             if (c->_destroyed) continue;
             if (nowActive) {
+                if (!obj.activeInHierarchy()) return;
                 if (!c->_awoken) {
                     if (_buildDepth > 0)
                         _pendingWake.push_back(c);
@@ -198,13 +202,9 @@ void Engine::OnActiveChanged(GameObject& obj, bool nowActive) {
             }
         }
         auto kids = o._children;
-        for (auto& ch : kids) walk(*ch);
+        for (auto& ch : kids) walk(*ch, false);
     };
-    // The object's own flag already holds the new value; walk from it regardless.
-    const bool self = obj._active;
-    obj._active = true;
-    walk(obj);
-    obj._active = self;
+    walk(obj, true);
 }
 
 void Engine::OnEnabledChanged(Component& c) {
