@@ -3,6 +3,7 @@
 #include "bootstrap/GameBootstrapper.h"
 #include "bootstrap/ServicesRegistration.h"
 #include "bootstrap/Splash.h"
+#include "analytics/ScreenManager.h"
 #include "sdk/gaming/GamingServices.h"
 
 #include "contracts/Dummies.h"
@@ -40,6 +41,7 @@ struct ChainWorld {
         c.BindInstance<contracts::IRemote>(remote);
         c.BindInstance<contracts::ICmpManager>(cmp);
         c.BindInstance<contracts::IAdsService>(ads);
+        c.BindInstance<contracts::ICurrentScreen>(std::make_shared<analytics::ScreenManager>());
         engine.RegisterScene("Splash", [this](engine::Engine& e) {
             splash = &e.CreateObject("Splash").AddComponent<game::Splash>();
             e.CreateObject("GameBootstrapper").AddComponent<game::GameBootstrapper>()._splash = *splash;
