@@ -579,7 +579,7 @@ TEST_F(EngineFixture, ACallbackThrowingANonStandardValueIsLoggedAndTheFrameGoesO
     auto& after = engine.CreateObject("after");
     after.AddComponent<Recorder>(&j);
     Frames(1);
-    EXPECT_TRUE(log.Contains(std::string("Update of ") + TypeName(typeid(Odd)) + " on \"odd\" failed"));
+    EXPECT_TRUE(log.Contains("Update of " + engine::TypeName(typeid(Odd)) + " on \"odd\" failed"));
     EXPECT_NE(std::find(j.begin(), j.end(), "LateUpdate"), j.end());
 }
 
