@@ -79,14 +79,15 @@ void ServicesRegistration::InstallBindings() {
     // The real advertising service in both settings.
     _container.BindSingle<contracts::IAdsService>(impl.ads);
     // The welcome gift: its logic, the window factory and the asset provider, one each.
+    // Built on first use, after this registration object is gone: they hold the engine.
     _container.BindSingle<entry_gift::IAssetProvider>(
-        [this](engine::Container&) { return std::make_shared<entry_gift::AssetProvider>(_engine.assets()); });
-    _container.BindSingle<entry_gift::IEntryGiftFactory>([this](engine::Container& c) {
-        return std::make_shared<entry_gift::EntryGiftFactory>(c.Resolve<entry_gift::IAssetProvider>(), _engine);
+        [&e = _engine](engine::Container&) { return std::make_shared<entry_gift::AssetProvider>(e.assets()); });
+    _container.BindSingle<entry_gift::IEntryGiftFactory>([&e = _engine](engine::Container& c) {
+        return std::make_shared<entry_gift::EntryGiftFactory>(c.Resolve<entry_gift::IAssetProvider>(), e);
     });
-    _container.BindSingle<entry_gift::IEntryGiftLogic>([this](engine::Container& c) {
+    _container.BindSingle<entry_gift::IEntryGiftLogic>([&e = _engine](engine::Container& c) {
         return std::make_shared<entry_gift::EntryGiftLogic>(c.Resolve<entry_gift::IEntryGiftFactory>(),
-                                                            c.Resolve<contracts::IAnalytics>(), _engine);
+                                                            c.Resolve<contracts::IAnalytics>(), e);
     });
 
     // Built now, not on first use: the session check of this start runs when the session
