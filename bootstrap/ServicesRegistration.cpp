@@ -79,13 +79,14 @@ void ServicesRegistration::InstallBindings() {
     // The real advertising service in both settings.
     _container.BindSingle<contracts::IAdsService>(impl.ads);
     // The welcome gift: its logic, the window factory and the asset provider, one each.
-    // Built on first use, after this registration object is gone: they hold the engine.
+    // Built on first use, after this registration object is gone: hold the engine, not it.
+    engine::Engine& e = _engine;
     _container.BindSingle<entry_gift::IAssetProvider>(
-        [&e = _engine](engine::Container&) { return std::make_shared<entry_gift::AssetProvider>(e.assets()); });
-    _container.BindSingle<entry_gift::IEntryGiftFactory>([&e = _engine](engine::Container& c) {
+        [&e](engine::Container&) { return std::make_shared<entry_gift::AssetProvider>(e.assets()); });
+    _container.BindSingle<entry_gift::IEntryGiftFactory>([&e](engine::Container& c) {
         return std::make_shared<entry_gift::EntryGiftFactory>(c.Resolve<entry_gift::IAssetProvider>(), e);
     });
-    _container.BindSingle<entry_gift::IEntryGiftLogic>([&e = _engine](engine::Container& c) {
+    _container.BindSingle<entry_gift::IEntryGiftLogic>([&e](engine::Container& c) {
         return std::make_shared<entry_gift::EntryGiftLogic>(c.Resolve<entry_gift::IEntryGiftFactory>(),
                                                             c.Resolve<contracts::IAnalytics>(), e);
     });

@@ -1,5 +1,6 @@
 #include "hosts/GameProbe.h"
 
+#include "portal/Game.h"
 #include "quests/TaskManager.h"
 #include "quests/TaskType.h"
 
@@ -15,8 +16,12 @@ GameProbe MakeGameProbe() {
                 {"count", tm->GetCurrentTaskNumber()},
                 {"open", tm->OpenQuestCount()}};
     };
-    // The portal screen reports its charge once it exists; until then there is none.
-    p.charge = []() -> nlohmann::json { return nullptr; };
+    // Only the play screen carries a charge.
+    p.charge = []() -> nlohmann::json {
+        auto* g = game::Game::instance.get();
+        if (!g) return nullptr;
+        return {{"energy", g->Energy}, {"max", g->EnergyMax}, {"seconds", g->seconds}};
+    };
     return p;
 }
 

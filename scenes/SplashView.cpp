@@ -1,6 +1,6 @@
 #include "scenes/SplashView.h"
 
-#include "engine/tween/Tween.h"
+#include "bootstrap/LoadIcon.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -107,14 +107,9 @@ engine::GameObject& BuildSplashView(engine::Engine& e) {
     AddImage(e, logo, "PortalDown", "portal/red", {390, 1420, 300, 300});
 
     auto& spin = AddImage(e, canvas, "LoadIcon", "splash/spinner", {490, 1760, 100, 100});
-
-    // The logo fades and grows in over the splash's minimum time; the ring turns for ever.
-    auto& tweens = e.Get<engine::TweenSystem>();
+    spin.gameObject().AddComponent<game::LoadIcon>();
+    // Hidden until the splash starts its fade, so the first frame shows no full-size logo.
     group.alpha = 0;
-    logo.transform.localScale = {0.7f, 0.7f, 1};
-    tweens.Fade(group, 1, 5);
-    tweens.Scale(logo, {1, 1, 1}, 5);
-    tweens.Rotate(spin.gameObject(), -360, 1).SetEase(engine::Ease::OutFlash).SetLoops(-1);
     return canvas;
 }
 

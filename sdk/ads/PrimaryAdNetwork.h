@@ -51,7 +51,8 @@ private:
     State _state = State::Ready;
 };
 
-// A 320 x 50 banner at the bottom edge. Shown once loaded, until Hide.
+// A 320 x 50 banner at the bottom edge. On screen once loaded and shown, until Hide: a
+// banner loaded on a screen that must stay free of it (the splash) stays off it.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
     BannerView(PrimaryAdNetwork& network, std::string adUnitId, AdSize size, AdPosition position);
@@ -81,7 +82,7 @@ private:
     AdSize _size;
     AdPosition _position;
     uint64_t _generation = 0;
-    bool _loaded = false, _hidden = false, _destroyed = false;
+    bool _loaded = false, _hidden = true, _destroyed = false;
     std::unique_ptr<BannerStrip> _strip;
 };
 

@@ -2,6 +2,7 @@
 // by these lines, and an advert completion that finds no splash says so.
 #include "support/game/fakes.h"
 
+#include "analytics/ScreenManager.h"
 #include "bootstrap/GameBootstrapper.h"
 #include "bootstrap/ServicesRegistration.h"
 #include "bootstrap/Splash.h"
@@ -35,6 +36,7 @@ struct Chain {
         c.BindInstance<contracts::IRemote>(remote);
         c.BindInstance<contracts::ICmpManager>(cmp);
         c.BindInstance<contracts::IAdsService>(ads);
+        c.BindInstance<contracts::ICurrentScreen>(std::make_shared<analytics::ScreenManager>());
         engine.RegisterScene("Splash", [](engine::Engine& e) {
             auto& splash = e.CreateObject("Splash").AddComponent<game::Splash>();
             e.CreateObject("GameBootstrapper").AddComponent<game::GameBootstrapper>()._splash = splash;

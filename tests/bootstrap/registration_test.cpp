@@ -15,6 +15,7 @@
 #include "analytics/ScreenManager.h"
 #include "analytics/SessionManager.h"
 #include "contracts/Dummies.h"
+#include "entry_gift/EntryGiftLogic.h"
 #include "remote/Remote.h"
 #include "engine/core/Engine.h"
 
@@ -105,6 +106,8 @@ TEST(RegistrationTest, EachContractGetsTheClassOfItsSetting) {
         // One shared instance per contract.
         EXPECT_EQ(c.Resolve<contracts::IAnalytics>(), analytics);
         EXPECT_EQ(c.Resolve<contracts::ICurrentScreen>(), screen);
+        // The gift is first built by the start screen, long after the registration returned.
+        EXPECT_TRUE(Is<entry_gift::EntryGiftLogic>(c.Resolve<entry_gift::IEntryGiftLogic>()));
     }
 }
 
