@@ -1,5 +1,7 @@
 #include "hosts/App.h"
 
+#include "hosts/DataFolder.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqlitePrefs.h"
@@ -12,13 +14,6 @@
 #include <iostream>
 
 namespace hosts {
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "portal-riddles";
-    if (const char* h = std::getenv("HOME"); h && *h)
-        return std::filesystem::path(h) / ".local" / "share" / "portal-riddles";
-    return std::filesystem::temp_directory_path() / "portal-riddles";
-}
 
 std::string SystemLanguage() {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
@@ -90,9 +85,19 @@ int RunApp(const AppOptions& o) {
         std::fprintf(stderr, "portal-riddles: %s\n", bad->c_str());
         return 2;
     }
+    // Held until the engine and its store are gone (declared before them).
+    std::unique_ptr<DataFolder> folder;
+    AppOptions opened = o;
+    try {
+        folder = std::make_unique<DataFolder>(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+        opened.dataDir = folder->path();
+    } catch (const DataFolderError& e) {
+        std::fprintf(stderr, "portal-riddles: %s\n", e.what());
+        return 1;
+    }
     std::unique_ptr<engine::Engine> engine;
     try {
-        engine = MakeEngine(o);
+        engine = MakeEngine(opened);
     } catch (const engine::StoreError& e) {
         // Never start over a store we cannot read: the player's progress is in it.
         std::fprintf(stderr, "portal-riddles: %s; the game stops so the file is not overwritten\n", e.what());

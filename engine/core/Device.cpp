@@ -49,7 +49,7 @@ bool Device::IsWebAddress(const std::string& url) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
     if (!scheme) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; });
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
 bool Device::OpenURL(const std::string& url) {

@@ -7,6 +7,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeName.h"
 #include "engine/store/MemoryPrefs.h"
 #include "engine/web/WebClient.h"
 
@@ -19,9 +20,9 @@ void LogFailure(const Component& c, const char* what, const std::exception_ptr& 
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Log::Errorf("{} of {} on \"{}\" failed: {}", what, typeid(c).name(), c.gameObject().name, e.what());
+        Log::Errorf("{} of {} on \"{}\" failed: {}", what, TypeName(typeid(c)), c.gameObject().name, e.what());
     } catch (...) {
-        Log::Errorf("{} of {} on \"{}\" failed", what, typeid(c).name(), c.gameObject().name);
+        Log::Errorf("{} of {} on \"{}\" failed", what, TypeName(typeid(c)), c.gameObject().name);
     }
 }
 

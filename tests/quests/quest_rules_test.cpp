@@ -18,9 +18,9 @@ namespace {
 
 class RecordingPortal : public engine::Component, public game::IPortalScreen {
 public:
-    int closed = 0;
+    int closed = 0, toggled = 0;
     void CloseBar() override { ++closed; }
-    void OnClick_LeftBar(bool) override {}
+    void OnClick_LeftBar(bool) override { ++toggled; }
 };
 
 }  // namespace
@@ -51,6 +51,7 @@ TEST(QuestRules, OrdinaryQuestsLeaveTheFingerBarAlone) {
     auto& portal = w.engine->CreateObject("Portal").AddComponent<RecordingPortal>();
     for (int i = 0; i < 12 && tm.currentTask(); ++i) w.SolveCurrent();
     EXPECT_EQ(portal.closed, 0);
+    EXPECT_EQ(portal.toggled, 0);
 }
 
 TEST(QuestRules, MissingScenePartsAreSaidInTheLog) {
@@ -63,6 +64,9 @@ TEST(QuestRules, MissingScenePartsAreSaidInTheLog) {
     while (tm.currentTask() && tm.GetQuestNumber() < game::TaskManager::kRateQuestNumber) w.SolveCurrent();
     EXPECT_TRUE(log.Contains("[Quests] the rating window is due but no rating window template is set"));
     EXPECT_TRUE(log.Contains("Квест_001_пройден")) << "each solved quest is logged with its number";
+    tm.Skip();
+    EXPECT_TRUE(log.Contains(fmt::format("Квест_{:03}_пропущен", game::TaskManager::kRateQuestNumber)))
+        << "a skipped quest is logged with its number";
 }
 
 TEST(QuestRules, AScreenWithoutACanvasSaysWhyItHasNoPanel) {

@@ -1,7 +1,9 @@
+#include "engine/core/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Input.h"
 #include "engine/core/InvariantDate.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,13 @@ TEST(ClockTest, Iso8601AcceptsTheLastDayOfAMonthAndNothingPast31) {
     EXPECT_FALSE(Clock::ParseIso8601("2026-01-01T24:00:00"));
 }
 
+TEST(ClockTest, CalendarTimesPastWhatAWallPointHoldsSaturateInsteadOfOverflowing) {
+    EXPECT_EQ(Clock::ParseIso8601("9999-12-31T00:00:00Z"), Clock::WallPoint::max());
+    EXPECT_EQ(Clock::ParseIso8601("2300-01-01T00:00:00"), Clock::WallPoint::max());
+    EXPECT_EQ(Clock::FromUtc({1000, 1, 1, 0, 0, 0, 0}), Clock::WallPoint::min());
+    EXPECT_EQ(Clock::ToUtc(*Clock::ParseIso8601("2200-12-31T23:59:59Z")), (DateTime{2200, 12, 31, 23, 59, 59, 0}));
+}
+
 TEST(InputTest, ThePointerIsFingerZeroAndAKeyIsDownForOneFrame) {
     Input in;
     in.PointerDown({10, 20});
@@ -75,4 +84,32 @@ TEST(DeviceTest, LanguageKeepsItsLanguagePartAndOnlyWebAddressesOpen) {
     for (const char* good : {"http://example.org/a", "HTTPS://example.org"}) EXPECT_TRUE(Device::IsWebAddress(good)) << good;
     for (const char* bad : {"ftp://example.org", "xhttp://example.org", "https://exa mple.org", "https://a\nb", "file:///etc"})
         EXPECT_FALSE(Device::IsWebAddress(bad)) << bad;
+}
+
+TEST(DeviceTest, ToastsAndOpenedAddressesAreRecordedAndARefusedAddressIsNotOpened) {
+    LogCapture log;
+    Device d("en", "1.0.0", false);
+    std::vector<std::string> opened;
+    d.SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    d.ShowToast("Saved");
+    EXPECT_EQ(d.toasts(), std::vector<std::string>{"Saved"});
+    EXPECT_TRUE(log.Contains("toast: Saved"));
+    EXPECT_TRUE(d.OpenURL("https://example.org"));
+    EXPECT_FALSE(d.OpenURL("javascript:alert(1)"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org"});
+    EXPECT_EQ(d.openedUrls(), std::vector<std::string>{"https://example.org"});
+}
+
+TEST(AudioTest, WithoutASoundDeviceOnlyLoopsPlayingCountAsPlaying) {
+    Audio audio;
+    AudioClip clip;
+    clip.name = "click";
+    const uint64_t loop = audio.NewSourceId(), once = audio.NewSourceId(), never = audio.NewSourceId();
+    audio.Play(loop, clip, 1, true);
+    audio.Play(once, clip, 1, false);
+    EXPECT_TRUE(audio.IsPlaying(loop));
+    EXPECT_FALSE(audio.IsPlaying(once)) << "a one-shot ends at once";
+    EXPECT_FALSE(audio.IsPlaying(never));
+    audio.Stop(loop);
+    EXPECT_FALSE(audio.IsPlaying(loop));
 }

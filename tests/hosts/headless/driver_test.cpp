@@ -95,6 +95,12 @@ TEST_F(DriverFixture, SelectorsAndCommandsRefuseWhatTheyCannotFind) {
         {"tap", "error: usage: tap SEL"},
         {"expect colour name:Counter", "error: unknown expectation \"colour\""},
         {"expect absent name:Counter", "error: expected name:Counter absent, but it is visible"},
+        // A name, a whole path, or the end of a path at a '/'.
+        {"expect text name:AddButton/Label \"Tap me\"", "ok"},
+        {"expect text name:ResetButton/Label \"Reset\"", "ok"},
+        {"expect visible name:Canvas/AddButton", "ok"},
+        {"expect visible name:AddButton", "ok"},
+        {"tap name:ddButton/Label", "error: no visible object named \"ddButton/Label\""},
         {"tap 540,1180", "ok"},
         {"expect text name:Counter \"Taps: 1\"", "ok"},
         {"# a comment", ""},
@@ -110,6 +116,17 @@ TEST_F(DriverFixture, AppLifeCommandsReachTheEngine) {
     auto before = engine.clock().UnixSeconds();
     EXPECT_EQ(Say("clock +3600"), "ok");
     EXPECT_NEAR(engine.clock().UnixSeconds() - before, 3600, 0.01);
+    struct KeyProbe : engine::Component {
+        std::vector<engine::KeyCode> seen;
+        void Update() override {
+            for (auto k : {engine::KeyCode::Escape, engine::KeyCode::Left, engine::KeyCode::Return})
+                if (GetEngine().input().GetKeyDown(k)) seen.push_back(k);
+        }
+    };
+    auto& keys = engine.Find("Canvas")->AddComponent<KeyProbe>();
+    for (auto* k : {"key escape", "key left", "key return"}) EXPECT_EQ(Say(k), "ok") << k;
+    EXPECT_EQ(keys.seen, (std::vector<engine::KeyCode>{engine::KeyCode::Escape, engine::KeyCode::Left,
+                                                       engine::KeyCode::Return}));
     EXPECT_EQ(Say("accel 0.5 -0.25 -1"), "ok");
     EXPECT_EQ(engine.input().acceleration(), (engine::Vec3{0.5f, -0.25f, -1}));
     // Only quit ends a script: a dump in the middle does not.
