@@ -1,5 +1,6 @@
 #include "ads/HalvaneAdsSettings.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -10,18 +11,9 @@ namespace {
 using nlohmann::json;
 
 template <class T>
-void Read(const json& record, const char* key, T& out, const std::string& recordName, bool log) {
-    if (log) {
-        engine::ReadField(record, key, out, recordName, "[IAds] ");
-        return;
-    }
-    // The same conversion with the library's lines switched off: a malformed field keeps its default.
-    auto it = record.find(key);
-    if (it == record.end()) return;
-    try {
-        out = it->template get<T>();
-    } catch (const json::exception&) {
-    }
+void Read(const json& record, const char* key, T& out, const std::string& recordName, bool log,
+          engine::FieldRange range = {}) {
+    engine::ReadField(record, key, out, recordName, "[IAds] ", range, log);
 }
 
 // The record's own logging switch, read before anything that might want to say something.
@@ -60,7 +52,7 @@ std::vector<Configurations> ReadConfigurations(const json& record, const char* k
         if (!group) {
             if (log)
                 engine::Log::Warningf("[IAds] settings \"{}\": unknown PlacementType {} in \"{}\"; entry ignored",
-                                      recordName, entry["PlacementType"].dump(), key);
+                                      recordName, engine::JsonExcerpt(entry["PlacementType"]), key);
             continue;
         }
         Configurations c;
@@ -72,7 +64,7 @@ std::vector<Configurations> ReadConfigurations(const json& record, const char* k
                     (p.contains("Identifier") && !p["Identifier"].is_string())) {
                     if (log)
                         engine::Log::Warningf("[IAds] settings \"{}\": malformed RemotePair {} for group \"{}\"; ignored",
-                                              recordName, p.dump(), contracts::ToString(*group));
+                                              recordName, engine::JsonExcerpt(p), contracts::ToString(*group));
                     continue;
                 }
                 c.RemotePair.push_back({p["BlockType"].get<std::string>(), p.value("Identifier", std::string{})});
@@ -95,13 +87,10 @@ std::optional<HalvaneAdsSettings> HalvaneAdsSettings::FromJson(const json& recor
     s.PlacementsIOS = ReadConfigurations(record, "PlacementsIOS", recordName, log);
     s.PlacementsAndroid = ReadConfigurations(record, "PlacementsAndroid", recordName, log);
     Read(record, "EnableLimitations", s.EnableLimitations, recordName, log);
-    Read(record, "TimeLimit", s.TimeLimit, recordName, log);
-    Read(record, "ClicksLimit", s.ClicksLimit, recordName, log);
+    // A day between interstitials is already "never"; a negative press limit is always met.
+    Read(record, "TimeLimit", s.TimeLimit, recordName, log, {0, 86400});
+    Read(record, "ClicksLimit", s.ClicksLimit, recordName, log, {0, 1000000});
     Read(record, "IsLoggerEnabled", s.IsLoggerEnabled, recordName, log);
-    if (!std::isfinite(s.TimeLimit)) {
-        if (log) engine::Log::Warningf("[IAds] settings \"{}\": TimeLimit is not a number; using 30", recordName);
-        s.TimeLimit = 30;
-    }
     return s;
 }
 

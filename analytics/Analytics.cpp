@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/store/Prefs.h"
 
 #include <chrono>
 #include <climits>
@@ -102,9 +103,8 @@ void Analytics::Send(const std::string& s, bool withoutBaseParameters) {
 
 void Analytics::SendEvent(const std::string& s, contracts::ParamMap parameters, bool withoutBaseParameters) {
     // Counted before any check: a refused event still counts.
-    auto& prefs = _engine.prefs();
-    int count = prefs.GetInt(s, 0);
-    prefs.SetInt(s, count < INT_MAX ? count + 1 : count);
+    int count = Count(s);
+    KeepCount(s, count < INT_MAX ? count + 1 : count);
 
     CommonParameters(s, parameters, withoutBaseParameters);
     NullCheck(s, parameters);
@@ -116,8 +116,14 @@ void Analytics::SendEvent(const std::string& s, contracts::ParamMap parameters, 
         _kept.push_back([this, s, parameters] { Deliver(s, parameters); });
     }
 
-    if (s == FirstOpenEvent)
-        TimerForSend::SetTime(prefs, _engine.clock().UtcNowPoint() + std::chrono::hours(24), _logger.get());
+    if (s == FirstOpenEvent) {
+        try {
+            TimerForSend::SetTime(_engine.prefs(), _engine.clock().UtcNowPoint() + std::chrono::hours(24),
+                                  _logger.get());
+        } catch (const engine::StoreError& e) {
+            _logger->Log(engine::LogLevel::Error, fmt::format("the retention timer could not be stored: {}", e.what()));
+        }
+    }
     _logger->Log(s, parameters);
 }
 
@@ -129,7 +135,7 @@ void Analytics::CommonParameters(const std::string& eventName, contracts::ParamM
                                  bool withoutBaseParameters) {
     if (withoutBaseParameters) return;
     parameters.Add("client_id", ClientId());
-    parameters.Add("count", static_cast<int32_t>(_engine.prefs().GetInt(eventName, 0)));
+    parameters.Add("count", static_cast<int32_t>(Count(eventName)));
     parameters.Add("session_number", _sessionManager->GetSessionNumber());
     // The screen contract carries no null text: empty stands for "never set".
     std::string screen = _currentScreen->GetCurrentScreen();
@@ -159,38 +165,90 @@ void Analytics::SetUserProperty(const std::string& name, const std::string& valu
     _kept.push_back([this, name, value] { _flurry->SetUserProperty(name, value); });
 }
 
+int Analytics::Count(const std::string& eventName) {
+    if (auto it = _unstoredCounts.find(eventName); it != _unstoredCounts.end()) return it->second;
+    return _engine.prefs().GetInt(eventName, 0);
+}
+
+void Analytics::KeepCount(const std::string& eventName, int value) {
+    try {
+        _engine.prefs().SetInt(eventName, value);
+        _unstoredCounts.erase(eventName);
+    } catch (const engine::StoreError& e) {
+        if (_unstoredCounts.insert_or_assign(eventName, value).second)
+            _logger->Log(engine::LogLevel::Error,
+                         fmt::format("the count of \"{}\" could not be stored; counting it in memory: {}", eventName,
+                                     e.what()));
+    }
+}
+
 bool Analytics::ShouldSendSessionStart() { return _sessionManager->ShouldSendSessionStart(); }
 
 // ---------------------------------------------------------------- client id and first launch
 
+namespace {
+// The form every id this service makes has; anything else in the store is not one.
+bool IsClientId(const std::string& text) {
+    if (text.size() != 32) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// A version-4 UUID without its hyphens.
+std::string MakeClientId() {
+    std::random_device rd;
+    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
+    uint8_t b[16];
+    for (int i = 0; i < 16; i += 8) {
+        uint64_t r = gen();
+        for (int k = 0; k < 8; ++k) b[i + k] = static_cast<uint8_t>(r >> (8 * k));
+    }
+    b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (uint8_t x : b) {
+        id += kHex[x >> 4];
+        id += kHex[x & 0x0F];
+    }
+    return id;
+}
+}  // namespace
+
 std::string Analytics::ClientId() {
     if (_clientId) return *_clientId;
     auto& prefs = _engine.prefs();
-    if (!prefs.HasKey(AnalyticsClientIdKey)) {
-        // A version-4 UUID without its hyphens.
-        std::random_device rd;
-        std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
-        uint8_t b[16];
-        for (int i = 0; i < 16; i += 8) {
-            uint64_t r = gen();
-            for (int k = 0; k < 8; ++k) b[i + k] = static_cast<uint8_t>(r >> (8 * k));
-        }
-        b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);
-        b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);
-        static constexpr char kHex[] = "0123456789abcdef";
-        std::string id;
-        for (uint8_t x : b) {
-            id += kHex[x >> 4];
-            id += kHex[x & 0x0F];
-        }
-        prefs.SetString(AnalyticsClientIdKey, id);
+    if (prefs.HasKey(AnalyticsClientIdKey)) {
+        std::string stored = prefs.GetString(AnalyticsClientIdKey);
+        if (IsClientId(stored)) return *(_clientId = stored);
+        _logger->Log(engine::LogLevel::Warning, "the stored client id is not an id; making a new one");
     }
-    _clientId = prefs.GetString(AnalyticsClientIdKey);
+    _clientId = MakeClientId();
+    try {
+        prefs.SetString(AnalyticsClientIdKey, *_clientId);
+        _logger->Log(engine::LogLevel::Info, "new client id " + *_clientId);
+    } catch (const engine::StoreError& e) {
+        _logger->Log(engine::LogLevel::Error,
+                     fmt::format("the new client id {} could not be stored; it lasts this run only: {}", *_clientId,
+                                 e.what()));
+    }
     return *_clientId;
 }
 
-bool Analytics::GetIsFirstLaunch() { return _engine.prefs().GetInt(FirstLaunchKey, 1) == 1; }
+bool Analytics::GetIsFirstLaunch() {
+    return !_firstLaunchUnstored && _engine.prefs().GetInt(FirstLaunchKey, 1) == 1;
+}
 
-void Analytics::SetIsFirstLaunch(bool value) { _engine.prefs().SetInt(FirstLaunchKey, value ? 1 : 0); }
+void Analytics::SetIsFirstLaunch(bool value) {
+    try {
+        _engine.prefs().SetInt(FirstLaunchKey, value ? 1 : 0);
+        _firstLaunchUnstored = false;
+    } catch (const engine::StoreError& e) {
+        // Kept for this run, so the first-open event is not sent twice before a restart.
+        _firstLaunchUnstored = !value;
+        _logger->Log(engine::LogLevel::Error, fmt::format("\"{}\" could not be stored: {}", FirstLaunchKey, e.what()));
+    }
+}
 
 }  // namespace analytics

@@ -21,6 +21,7 @@
 #include "contracts/IAnalytics.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,9 @@ private:
     void DeliverKept();
     // Runs a lifecycle step; a failure is logged so the steps after it still run.
     void Guarded(const char* what, const std::function<void()>& step);
+    // The event's count: the stored one, or the one kept here since the store refused it.
+    int Count(const std::string& eventName);
+    void KeepCount(const std::string& eventName, int value);
 
     engine::Engine& _engine;
     std::vector<std::unique_ptr<IAnalyticsModule>> _modules;
@@ -96,6 +100,8 @@ private:
     bool _ready = false;
     std::vector<std::function<void()>> _kept;  // deliveries waiting for readiness
     std::optional<std::string> _clientId;
+    std::map<std::string, int> _unstoredCounts;  // counts the store refused, kept for this run
+    bool _firstLaunchUnstored = false;           // "not the first launch" the store refused
 };
 
 }  // namespace analytics

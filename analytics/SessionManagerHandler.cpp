@@ -2,6 +2,7 @@
 
 #include "analytics/StoredDateTime.h"
 #include "engine/core/Log.h"
+#include "engine/store/Prefs.h"
 
 #include <chrono>
 #include <climits>
@@ -26,7 +27,12 @@ void SessionManagerHandler::CheckSession(bool logEnabled) {
         }
     }
     int sessions = prefs.GetInt(Session, 0);
-    prefs.SetInt(Session, sessions < INT_MAX ? sessions + 1 : sessions);
+    try {
+        prefs.SetInt(Session, sessions < INT_MAX ? sessions + 1 : sessions);
+    } catch (const engine::StoreError& e) {
+        // The store logs the failure itself; the library adds its line under its switch.
+        if (logEnabled) engine::Log::Errorf("[IAnalytics] the session number could not be stored: {}", e.what());
+    }
     _isIncremented = true;
     _isSessionChecked = true;
 }
@@ -38,7 +44,11 @@ void SessionManagerHandler::OnApplicationPause(bool paused) {
 void SessionManagerHandler::OnApplicationQuit() { StoreLeavingTime(); }
 
 void SessionManagerHandler::StoreLeavingTime() {
-    GetEngine().prefs().SetString(SessionTimer, StoredDateTime::FormatLocal(GetEngine().clock().UtcNowPoint()));
+    try {
+        GetEngine().prefs().SetString(SessionTimer, StoredDateTime::FormatLocal(GetEngine().clock().UtcNowPoint()));
+    } catch (const engine::StoreError&) {
+        // Logged by the store; a missing leaving time only counts the next start as a new session.
+    }
 }
 
 }  // namespace analytics

@@ -12,7 +12,11 @@ int32_t UpgradeManager::GetUpgradesCount() { return _prefs.GetInt(UpgradeCountKe
 void UpgradeManager::IncrementUpgradeCount() {
     int count = GetUpgradesCount();
     if (count < INT_MAX) ++count;
-    _prefs.SetInt(UpgradeCountKey, count);
+    try {
+        _prefs.SetInt(UpgradeCountKey, count);
+    } catch (const engine::StoreError& e) {
+        engine::Log::Errorf("[IUpgradeManager] the upgrade count could not be stored: {}", e.what());
+    }
     engine::Log::Infof("[IUpgradeManager] IncrementUpgradeCount To {}", count);
 }
 

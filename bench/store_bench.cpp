@@ -1,12 +1,13 @@
 // Cost of one committed store write, against a whole-file rewrite and against bare SQLite.
 //
-//   ours      SqlitePrefs::SetInt on a store of 500 keys
-//   baseline  rewrite a prepared 500-key file to a temp file and rename it over the old one
+//   ours      SqlitePrefs::SetInt on a store of N keys (--keys N, default 500)
+//   baseline  rewrite a prepared N-key file to a temp file and rename it over the old one
 //   floor     a bare prepared upsert in WAL mode with the store's pragmas
 //   (floor with synchronous=FULL is shown too: the price of an fsync per write)
 //
 // Files go to $PR_BENCH_DIR, else the system temp directory. Google Benchmark prints the
-// headline numbers; a plain timing loop then prints median, p99 and the ratios.
+// headline numbers; a plain timing loop then prints median, p99 and the ratios, and the
+// cost curve of ours against the baseline at 100, 1,000 and 10,000 keys.
 #include "engine/store/SqlitePrefs.h"
 
 #include "bench/BenchTiming.h"
@@ -32,12 +33,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKeys = 500;
+int kKeys = 500;  // set once from --keys before anything runs
 
 std::vector<std::string> Keys() {
     std::vector<std::string> keys;
     for (int i = 0; i < kKeys; ++i) keys.push_back("quest.progress." + std::to_string(i));
     return keys;
+}
+
+// Takes "--keys N" or "--keys=N" out of argv, so Google Benchmark does not see it.
+void TakeKeysFlag(int& argc, char** argv) {
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--keys" && i + 1 < argc) {
+            kKeys = std::max(1, std::atoi(argv[++i]));
+        } else if (arg.rfind("--keys=", 0) == 0) {
+            kKeys = std::max(1, std::atoi(arg.c_str() + 7));
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
 }
 
 struct TempDir : testsupport::TempDir {
@@ -154,6 +171,7 @@ Timing Measure(const Contender& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TakeKeysFlag(argc, argv);
     for (const Contender& c : Contenders())
         benchmark::RegisterBenchmark((std::string("StoreWrite/") + c.name).c_str(), BM_Write, &c)
             ->Unit(benchmark::kMicrosecond);
@@ -178,5 +196,20 @@ int main(int argc, char** argv) {
     std::printf("ours p99       %.1f us                  (target < 100 us)\n", ours.p99Us);
     std::printf("floor_full/floor  mean %.1fx  median %.1fx  p99 %.1fx: the price of synchronous=FULL\n",
                 t[3].meanUs / floor.meanUs, t[3].medianUs / floor.medianUs, t[3].p99Us / floor.p99Us);
+
+    // The whole-file rewrite grows with the store; a committed row write should not.
+    std::printf("\ncost curve (%d keys in the headline above)\n", kKeys);
+    std::printf("%8s %12s %12s %12s %14s %14s %14s\n", "keys", "ours mean", "ours p99", "base mean", "base/ours mean",
+                "base/ours med", "base/ours p99");
+    const int headline = kKeys;
+    for (int keys : {100, 1000, 10000}) {
+        kKeys = keys;
+        const int ops = std::clamp(2000000 / keys, 200, 20000);
+        Timing o = Measure({"ours", Contenders()[0].make, 20000});
+        Timing b = Measure({"baseline", Contenders()[1].make, ops});
+        std::printf("%8d %9.2f us %9.2f us %9.2f us %13.1fx %13.1fx %13.1fx\n", keys, o.meanUs, o.p99Us, b.meanUs,
+                    b.meanUs / o.meanUs, b.medianUs / o.medianUs, b.p99Us / o.p99Us);
+    }
+    kKeys = headline;
     return 0;
 }

@@ -42,14 +42,31 @@ engine::Task<void> GameBootstrapper::RunChain() {
     }
     if (!self) co_return;
     if (ok) engine::Log::Info("[Bootstrap] gaming services: ready");
-    InitializeCmp();
+    RunStep("consent", &GameBootstrapper::InitializeCmp);
+}
+
+void GameBootstrapper::Next(const char* step, void (GameBootstrapper::*run)()) {
+    // Posted, not called: the step then runs after the SDK that reported completion has
+    // returned, so its failures are its own and cannot stop that SDK's callback.
+    engine::Ref<GameBootstrapper> self(this);
+    GetEngine().dispatcher().Post([self, step, run] {
+        if (auto* b = self.get()) b->RunStep(step, run);
+    });
+}
+
+void GameBootstrapper::RunStep(const char* step, void (GameBootstrapper::*run)()) {
+    try {
+        (this->*run)();
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("[Bootstrap] {} failed: {}; going on", step, e.what());
+    }
 }
 
 void GameBootstrapper::InitializeCmp() {
     engine::Log::Info("[Bootstrap] consent: requesting");
     engine::Ref<GameBootstrapper> self(this);
     _cmpManager->Request([self] {
-        if (auto* b = self.get()) b->Launch();
+        if (auto* b = self.get()) b->Next("remote configuration", &GameBootstrapper::Launch);
     });
 }
 
@@ -58,7 +75,7 @@ void GameBootstrapper::Launch() {
     GetEngine().device().SetTargetFrameRate(60);
     engine::Ref<GameBootstrapper> self(this);
     _remote->SubscribeOnFetch([self] {
-        if (auto* b = self.get()) b->OnRemoteInitialize();
+        if (auto* b = self.get()) b->Next("analytics", &GameBootstrapper::OnRemoteInitialize);
     });
     auto fetch = _remote->Initialize();  // completion is followed through OnFetch
     (void)fetch;
@@ -68,14 +85,28 @@ void GameBootstrapper::OnRemoteInitialize() {
     engine::Log::Info("[Bootstrap] remote configuration: fetched; initialising analytics");
     engine::Ref<GameBootstrapper> self(this);
     _analytics->SubscribeOnInitialize([self] {
-        if (auto* b = self.get()) b->OnInitializeAnalytics();
+        auto* b = self.get();
+        if (!b) return;
+        // Sent from inside the callback: analytics reports its lifecycle events right after
+        // it, and the start-up events must come first. Nothing escapes into analytics.
+        engine::Log::Info("[Bootstrap] analytics: ready; sending start-up events");
+        try {
+            b->SendRemoteEvents();
+        } catch (const std::exception& e) {
+            engine::Log::Errorf("[Bootstrap] start-up events were not sent: {}", e.what());
+        }
+        b->Next("advertising", &GameBootstrapper::InitializeAds);
     });
-    _analytics->Initialize();
+    try {
+        _analytics->Initialize();
+    } catch (const std::exception& e) {
+        // Adverts and the splash do not depend on analytics: the chain goes on without it.
+        engine::Log::Errorf("[Bootstrap] analytics could not start: {}; going on without it", e.what());
+        Next("advertising", &GameBootstrapper::InitializeAds);
+    }
 }
 
-void GameBootstrapper::OnInitializeAnalytics() {
-    engine::Log::Info("[Bootstrap] analytics: ready; sending start-up events");
-    SendRemoteEvents();
+void GameBootstrapper::InitializeAds() {
     const auto placementType = _remote->GetPlacementType();
     engine::Log::Infof("[Bootstrap] advertising: initialising for group \"{}\"", contracts::ToString(placementType));
     engine::Ref<Splash> splash = _splash;

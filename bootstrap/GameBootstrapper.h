@@ -3,6 +3,8 @@
 //   gaming-services core -> consent request -> frame rate 60, remote fetch ->
 //   analytics initialisation -> start-up events -> advertising, whose readiness
 //   completes the splash. No step has a time-out of its own. Main thread only.
+// Each step runs from the engine's dispatcher, never inside the callback that ended the one
+// before it, and a step that fails is logged and passed over.
 #include "bootstrap/Splash.h"
 
 #include "contracts/IAdsService.h"
@@ -35,10 +37,14 @@ public:
 
 private:
     engine::Task<void> RunChain();
+    // Queues step `run` for the next dispatcher drain; `step` names it in a failure line.
+    void Next(const char* step, void (GameBootstrapper::*run)());
+    // Runs one step; a step that throws is logged and the chain does not stop there.
+    void RunStep(const char* step, void (GameBootstrapper::*run)());
     void InitializeCmp();
     void Launch();
     void OnRemoteInitialize();
-    void OnInitializeAnalytics();
+    void InitializeAds();
     void SendRemoteEvents();
 
     std::shared_ptr<contracts::IRemote> _remote;

@@ -9,9 +9,11 @@
 #include "analytics/ScreenManager.h"
 #include "analytics/SessionManager.h"
 #include "contracts/Dummies.h"
-#include "entry_gift/EntryGiftLogicDummy.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "entry_gift/AssetProvider.h"
+#include "entry_gift/EntryGiftFactory.h"
+#include "entry_gift/EntryGiftLogic.h"
 #include "remote/Remote.h"
 
 #include <functional>
@@ -32,10 +34,6 @@ struct Implementations {
     Factory<contracts::IAdsService> ads;
 };
 
-// INTERIM: the remote-configuration library is not in the build yet; until it lands,
-// IRemote gets the stand-by service on a device too, and its real class replaces that
-// line. The entry-gift contracts get their bindings in InstallBindings once the entry
-// gift exists.
 Implementations CurrentImplementations(engine::Engine& e) {
     Implementations impl;
     impl.currentScreen = [] { return std::make_shared<analytics::ScreenManager>(); };
@@ -80,9 +78,18 @@ void ServicesRegistration::InstallBindings() {
     }
     // The real advertising service in both settings.
     _container.BindSingle<contracts::IAdsService>(impl.ads);
-    // INTERIM: the stand-by gift offers nothing until the gift logic is bound here.
-    _container.BindSingle<entry_gift::IEntryGiftLogic>(
-        [](engine::Container&) { return std::make_shared<entry_gift::EntryGiftLogicDummy>(); });
+    // The welcome gift: its logic, the window factory and the asset provider, one each.
+    // Built on first use, after this registration object is gone: hold the engine, not it.
+    engine::Engine& e = _engine;
+    _container.BindSingle<entry_gift::IAssetProvider>(
+        [&e](engine::Container&) { return std::make_shared<entry_gift::AssetProvider>(e.assets()); });
+    _container.BindSingle<entry_gift::IEntryGiftFactory>([&e](engine::Container& c) {
+        return std::make_shared<entry_gift::EntryGiftFactory>(c.Resolve<entry_gift::IAssetProvider>(), e);
+    });
+    _container.BindSingle<entry_gift::IEntryGiftLogic>([&e](engine::Container& c) {
+        return std::make_shared<entry_gift::EntryGiftLogic>(c.Resolve<entry_gift::IEntryGiftFactory>(),
+                                                            c.Resolve<contracts::IAnalytics>(), e);
+    });
 
     // Built now, not on first use: the session check of this start runs when the session
     // manager is made, and analytics must see the same verdict from its first event.

@@ -1,6 +1,9 @@
 #include "bootstrap/Splash.h"
 
+#include "bootstrap/StartScreenManager.h"
 #include "texts/Localizator.h"
+
+#include "engine/core/Audio.h"
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -26,6 +29,9 @@ void Splash::Start() {
         tweens.Fade(*group, 1, SplashTime);
     }
     Localizator::activeLanguage = Localizator::LanguageForDevice(engine.device().language());
+    // The music starts with this scene: a player who switched sound off must not hear it.
+    const bool soundOn = engine.prefs().GetInt(StartScreenManager::SoundSaveKey, 1) != 0;
+    engine.audio().SetVolume(soundOn ? 1.0f : 0.0f);
     StartCoroutine(Run());
 }
 

@@ -1,5 +1,7 @@
 #include "hosts/App.h"
 
+#include "hosts/DataFolder.h"
+
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqlitePrefs.h"
@@ -12,13 +14,6 @@
 #include <iostream>
 
 namespace hosts {
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "portal-riddles";
-    if (const char* h = std::getenv("HOME"); h && *h)
-        return std::filesystem::path(h) / ".local" / "share" / "portal-riddles";
-    return std::filesystem::temp_directory_path() / "portal-riddles";
-}
 
 std::string SystemLanguage() {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
@@ -36,11 +31,13 @@ namespace {
 constexpr int kFirstYear = 1970, kLastYear = 2200;
 
 std::optional<std::string> CheckNow(const std::string& now) {
+    const std::string format = "--now must be ISO-8601, such as 2026-12-23T10:00:00";
     int year = 0, used = 0;
-    if (std::sscanf(now.c_str(), "%4d%n", &year, &used) != 1 || used != 4 || !engine::Clock::ParseIso8601(now))
-        return "--now must be ISO-8601, such as 2026-12-23T10:00:00";
+    if (std::sscanf(now.c_str(), "%4d%n", &year, &used) != 1 || used != 4) return format;
+    // Checked before parsing: the parse itself overflows outside these years.
     if (year < kFirstYear || year > kLastYear)
         return fmt::format("--now {}: the year must be {} to {}", now, kFirstYear, kLastYear);
+    if (!engine::Clock::ParseIso8601(now)) return format;
     return std::nullopt;
 }
 
@@ -88,9 +85,19 @@ int RunApp(const AppOptions& o) {
         std::fprintf(stderr, "portal-riddles: %s\n", bad->c_str());
         return 2;
     }
+    // Held until the engine and its store are gone (declared before them).
+    std::unique_ptr<DataFolder> folder;
+    AppOptions opened = o;
+    try {
+        folder = std::make_unique<DataFolder>(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+        opened.dataDir = folder->path();
+    } catch (const DataFolderError& e) {
+        std::fprintf(stderr, "portal-riddles: %s\n", e.what());
+        return 1;
+    }
     std::unique_ptr<engine::Engine> engine;
     try {
-        engine = MakeEngine(o);
+        engine = MakeEngine(opened);
     } catch (const engine::StoreError& e) {
         // Never start over a store we cannot read: the player's progress is in it.
         std::fprintf(stderr, "portal-riddles: %s; the game stops so the file is not overwritten\n", e.what());

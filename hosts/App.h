@@ -1,6 +1,7 @@
 #pragma once
 // Builds the engine the way the command line asks and runs the chosen host.
 #include "engine/core/Engine.h"
+#include "hosts/DataFolder.h"
 #include "hosts/GameInstall.h"
 
 #include <cstdint>
@@ -29,8 +30,6 @@ struct AppOptions {
 // folder...), or nullopt when they can.
 std::optional<std::string> CheckOptions(const AppOptions& o);
 
-// The user's data directory: $XDG_DATA_HOME/portal-riddles or ~/.local/share/portal-riddles.
-std::filesystem::path DefaultDataDir();
 // The system language from LANGUAGE / LC_ALL / LC_MESSAGES / LANG ("en" when unset).
 std::string SystemLanguage();
 

@@ -13,7 +13,11 @@
 namespace remote {
 
 Remote::Remote(engine::Engine& engine) : _engine(engine), _remoteLogger(std::make_unique<RemoteLogger>()) {
-    auto& switcher = engine.CreateObject("RemoteSwitcher").AddComponent<RemoteSwitcher>();
+    // Kept across loads: the policy scene, where the service is usually made, passes on to the
+    // splash in one frame once answered, and the switch must stay pressable for its 7 seconds.
+    auto& switcherObject = engine.CreateObject("RemoteSwitcher");
+    engine.DontDestroyOnLoad(switcherObject);
+    auto& switcher = switcherObject.AddComponent<RemoteSwitcher>();
     _switcherComponent = engine::Ref<engine::Component>(&switcher);
     _remoteSwitcher = &switcher;
 

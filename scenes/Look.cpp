@@ -1,7 +1,6 @@
 #include "scenes/Look.h"
 
 #include "bootstrap/Ads.h"
-#include "bootstrap/StartScreenManager.h"
 #include "portal/Music.h"
 #include "portal/SoundManager.h"
 
@@ -117,8 +116,14 @@ engine::Button& AddButton(engine::GameObject& parent, const std::string& name, e
     s.color = {0, 0, 0, 0.28f};
     s.cornerRadius = r.h * 0.35f;
     s.raycastTarget = false;
-    return engine::AddLabelledButton(parent, name, r, face, r.h * 0.35f, "<b>" + label + "</b>", labelSize,
-                                     engine::Color::White(), operation, std::move(fn));
+    auto& button = engine::AddLabelledButton(parent, name, r, face, r.h * 0.35f, "<b>" + label + "</b>", labelSize,
+                                             engine::Color::White(), operation, std::move(fn));
+    if (auto* text = button.gameObject().Child("Label")->GetComponent<engine::Text>()) {
+        text->bestFit = true;
+        text->minFontSize = labelSize * 0.6f;
+        engine::EnsureRectTransform(text->gameObject()).Stretch(r.h * 0.2f, 0, r.h * 0.2f, 0);
+    }
+    return button;
 }
 
 engine::Button& AddIconButton(engine::GameObject& parent, const std::string& name, engine::Rect r, engine::Color face,
@@ -157,12 +162,10 @@ engine::Text& AddText(engine::GameObject& parent, const std::string& name, const
                       engine::Rect r, engine::TextAlign align) {
     auto& t = engine::AddLabel(parent, name, text, size, palette::Ink, r);
     t.alignment = align;
+    // Russian runs longer than English: shrink rather than spill.
+    t.bestFit = true;
+    t.minFontSize = size * 0.6f;
     return t;
-}
-
-void ApplyStoredVolume(engine::Engine& engine) {
-    const bool on = engine.prefs().GetInt(game::StartScreenManager::SoundSaveKey, 1) != 0;
-    engine.audio().SetVolume(on ? 1.0f : 0.0f);
 }
 
 void AddSceneServices(engine::Engine& engine) {

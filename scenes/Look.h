@@ -55,7 +55,4 @@ engine::Text& AddText(engine::GameObject& parent, const std::string& name, const
 // later scene brings remove themselves.
 void AddSceneServices(engine::Engine& engine);
 
-// Sets the global volume from the stored sound switch.
-void ApplyStoredVolume(engine::Engine& engine);
-
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "quests/Task_ClickEvent.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
+#include "scenes/TaskPanelView.h"
 #include "scenes/SplashView.h"
 #include "texts/Localizator.h"
 
@@ -461,6 +462,11 @@ void BuildPortalScene(engine::Engine& e) {
     g.ADSWindow = BuildOffer(root, g, "ADSWindow", "ads_text_2", true);
     g.ADSWindow2 = BuildOffer(root, g, "ADSWindow2", "ads_text_3", false);
     g.LoadingWindow = [](engine::GameObject& parent) { AddLoadingWindow(parent); };
+
+    // The quest button, the all-solved window and the first-run tutorial above the screen.
+    AddQuestButton(canvas, 860, 1560);
+    AddTasklessWindow(canvas);
+    AddTutorials(e);
 }
 
 }  // namespace scenes

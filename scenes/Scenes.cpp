@@ -3,31 +3,26 @@
 #include "bootstrap/GameBootstrapper.h"
 #include "bootstrap/Splash.h"
 #include "quests/TaskManager.h"
+#include "engine/core/Device.h"
 #include "scenes/ChooseScene.h"
+#include "scenes/GiftWindow.h"
+#include "scenes/PolicyView.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
 #include "scenes/PortalScene.h"
 #include "scenes/SplashView.h"
 #include "scenes/StartScreenView.h"
+#include "scenes/TaskPanelView.h"
 #include "texts/Localizator.h"
 
-#include "engine/core/Device.h"
 
 namespace scenes {
 namespace {
-
-// The privacy window does not exist yet: the scene passes straight on to the splash.
-void BuildPolicy(engine::Engine& engine) {
-    engine.CreateObject("Policy");
-    engine.LoadSceneAsync("Splash");
-}
 
 // The first scene of the run: the start-up chain, and the ad bridge, the music and the
 // quest manager, which stay for the rest of the run.
 void BuildSplash(engine::Engine& engine) {
     game::Localizator::activeLanguage = game::Localizator::LanguageForDevice(engine.device().language());
-    // The music starts here, so the stored sound switch must hold from the first frame.
-    ApplyStoredVolume(engine);
     auto& canvas = BuildSplashView(engine);
     AddSceneServices(engine);
     auto& splashObject = engine.CreateObject("Splash");
@@ -41,13 +36,21 @@ void BuildSplash(engine::Engine& engine) {
     auto& bootstrapper = bootstrapObject.AddComponent<game::GameBootstrapper>();
     bootstrapper._splash = splash;
 
-    engine.CreateObject("TaskManager").AddComponent<game::TaskManager>();
+    auto& tm = engine.CreateObject("TaskManager").AddComponent<game::TaskManager>();
+    // Every screen with a canvas gets the quest panel, but the start-up ones.
+    tm.panelTemplate = [](engine::GameObject& canvas) -> game::ITaskPanel* {
+        const auto& scene = canvas.GetEngine().activeScene();
+        if (scene == "Splash" || scene == "Policy") return nullptr;
+        return BuildTaskPanel(canvas);
+    };
+    tm.RateWindow = [](engine::GameObject& canvas) { BuildRateWindow(canvas); };
 }
 
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
-    engine.RegisterScene("Policy", BuildPolicy);
+    RegisterGiftWindow(engine);
+    engine.RegisterScene("Policy", BuildPolicyScene);
     engine.RegisterScene("Splash", BuildSplash);
     engine.RegisterScene("StartScreen", BuildStartScreen);
     engine.RegisterScene("Game", BuildPortalScene);

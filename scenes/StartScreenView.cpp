@@ -4,10 +4,13 @@
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
 #include "scenes/SplashView.h"
+#include "scenes/TaskPanelView.h"
+#include "quests/Task_ClickEvent.h"
 #include "texts/Localizator.h"
 
 #include "engine/core/Device.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Widgets.h"
 
 namespace scenes {
@@ -25,6 +28,22 @@ engine::Text& AddTitleWord(engine::GameObject& parent, const char* name, std::st
     return t;
 }
 
+// A quest detector on `obj` that only counts on this screen.
+game::Task_ClickEvent& Detector(engine::GameObject& obj, game::TaskType type) {
+    auto& d = obj.AddComponent<game::Task_ClickEvent>();
+    d.TaskType = type;
+    d.progressI = 0;
+    d.StartScreenOnly = true;
+    return d;
+}
+
+// A tap on `obj` reports its detector's progress.
+void TapReports(engine::GameObject& obj, game::Task_ClickEvent& d) {
+    auto* button = obj.GetComponent<engine::Button>();
+    if (!button) button = &obj.AddComponent<engine::Button>();
+    button->onClick.AddListener("onClick_Progress", [dp = &d] { dp->onClick_Progress(); });
+}
+
 }  // namespace
 
 void BuildStartScreen(engine::Engine& e) {
@@ -37,13 +56,22 @@ void BuildStartScreen(engine::Engine& e) {
 
     auto& title = e.CreateObject("Title", &canvas);
     engine::EnsureRectTransform(title).Stretch();
-    AddTitleWord(title, "Logo1", game::Localizator::HandWordKey, 250, 150, palette::Gold);
+    auto& hand = AddTitleWord(title, "Logo1", game::Localizator::HandWordKey, 250, 150, palette::Gold);
     AddTitleWord(title, "Logo2", "logo2", 445, 80, engine::Color::Rgb(0xe9ddff));
-    AddTitleWord(title, "Logo3", game::Localizator::PortalWordKey, 545, 150, engine::Color::Rgb(0x7dd3fc));
+    auto& portalWord = AddTitleWord(title, "Logo3", game::Localizator::PortalWordKey, 545, 150, engine::Color::Rgb(0x7dd3fc));
+    // Rubbing the hand word: every stroke over it reports.
+    auto& palm = Detector(hand.gameObject(), game::TaskType::Click_WordPalm);
+    hand.gameObject().AddComponent<engine::EventTrigger>().AddListener(
+        engine::EventTriggerType::Drag, "onClick_Progress", [dp = &palm](engine::PointerEventData&) { dp->onClick_Progress(); });
+    // Knocking on the portal word seven times.
+    auto& knock = Detector(portalWord.gameObject(), game::TaskType::Click_WordPortal);
+    knock.useCounter = true;
+    TapReports(portalWord.gameObject(), knock);
 
     // The twin of the play screen's blue portal.
     auto& portal = AddPicture(canvas, "BluePortal", "portal/blue", {340, 780, 400, 400});
     portal.raycastTarget = true;
+    TapReports(portal.gameObject(), Detector(portal.gameObject(), game::TaskType::Click_BackBluePortal));
     AddPicture(canvas, "Hand", "emoji:\xF0\x9F\x96\x90", {470, 900, 140, 140});  // raised hand
 
     auto& managerObject = e.CreateObject("StartScreenManager", &canvas);
@@ -52,16 +80,22 @@ void BuildStartScreen(engine::Engine& e) {
     manager.SoundOnSprt = kSoundOn;
     manager.SoundOffSprt = kSoundOff;
     manager.LoadingWindow = [](engine::GameObject& parent) { AddLoadingWindow(parent); };
+    manager.RateWindow = [](engine::GameObject& parent) { BuildRateWindow(parent); };
     game::StartScreenManager* m = &manager;
 
     AddButton(canvas, "PlayButton", {240, 1230, 600, 180}, palette::Play,
               game::Localizator::GetTextValue("PlayBtn"), 84, "OnClick_Play", [m] { m->OnClick_Play(); });
-    AddButton(canvas, "RateButton", {80, 1470, 440, 140}, palette::Orange, game::Localizator::GetTextValue("Rate"),
-              60, "OnClick_Rate", [m] { m->OnClick_Rate(); });
-    AddButton(canvas, "MoreGamesButton", {560, 1470, 440, 140}, palette::Violet,
-              game::Localizator::GetTextValue("MoreGames"), 54, "OnClick_MoreGames", [m] { m->OnClick_MoreGames(); });
-    AddIconButton(canvas, "RateIOSButton", {60, 70, 170, 170}, palette::Orange, "\xE2\xAD\x90",  // star
-                  "OnClick_RateIOS", [m] { m->OnClick_RateIOS(); });
+    auto& rate = AddButton(canvas, "RateButton", {80, 1470, 440, 140}, palette::Orange,
+                           game::Localizator::GetTextValue("Rate"), 60, "OnClick_Rate", [m] { m->OnClick_Rate(); });
+    TapReports(rate.gameObject(), Detector(rate.gameObject(), game::TaskType::Click_RateGames));
+    auto& more = AddButton(canvas, "MoreGamesButton", {560, 1470, 440, 140}, palette::Violet,
+                           game::Localizator::GetTextValue("MoreGames"), 54, "OnClick_MoreGames",
+                           [m] { m->OnClick_MoreGames(); });
+    TapReports(more.gameObject(), Detector(more.gameObject(), game::TaskType::Click_MoreGames));
+    // Clear of the top-left corner, where the remote test switch takes the first seconds' presses.
+    auto& rateIOS = AddIconButton(canvas, "RateIOSButton", {650, 70, 170, 170}, palette::Orange, "\xE2\xAD\x90",  // star
+                                  "OnClick_RateIOS", [m] { m->OnClick_RateIOS(); });
+    TapReports(rateIOS.gameObject(), Detector(rateIOS.gameObject(), game::TaskType::Click_RateGames));
 
     auto& sound = AddButton(canvas, "SoundButton", {850, 70, 170, 170}, palette::Blue, "", 10, "OnClick_Sound",
                             [m] { m->OnClick_Sound(); });
@@ -70,6 +104,9 @@ void BuildStartScreen(engine::Engine& e) {
         if (auto* img = shadow->GetComponent<engine::Image>()) img->cornerRadius = 85;
     auto& face = AddPicture(sound.gameObject(), "Sound", kSoundOn, {21, 21, 128, 128});
     manager.Sound = face;
+
+    AddQuestButton(canvas, 60, 1040);
+    AddTasklessWindow(canvas);
 }
 
 }  // namespace scenes

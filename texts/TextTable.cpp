@@ -62,7 +62,7 @@ constexpr TextRow kRows[] = {
     {"EnergyBooster0", "Weak charge", "Слабый заряд"},
     {"EnergyBooster1", "Average charge", "Средний заряд"},
     {"EnergyBooster2", "Maximum charge", "Максимальный заряд"},
-    {"OpenBooster", "Watch a short video to open a charge?", "Посмотреть короткое видео, чтобы открыть заряд?"},
+    {"OpenBooster", "Watch a short video to open a charge?", "Посмотреть короткое видео и получить этот заряд?"},
     {"logo1", "Fingers", "Пальцы"},
     {"logo2", "and", "и"},
     {"logo3", "Portals", "порталы"},
@@ -86,8 +86,8 @@ constexpr TextRow kRows[] = {
     // ------------------------------------------------------------ quests
     // 0 Click_Money: tap the money from the lower portal
     {"DescriptionClick_Money", "Money doesn't grow on trees. Maybe it comes out of portals? Find it and tap it",
-     "Деньги не растут на деревьях. Может, они выходят из порталов? Найди их и нажми на них"},
-    {"AdviceClick_Money", "Look low: money likes to lie at the bottom", "Ищи пониже: деньги любят лежать на дне"},
+     "Деньги не растут на деревьях. Может, они появляются из порталов? Найди их и нажми на них"},
+    {"AdviceClick_Money", "Look low: money likes to lie at the bottom", "Ищи внизу: деньги любят залечь на дно"},
     {"AnswerClick_Money", "Hold the lower portal until the money comes out, then tap the money",
      "Зажми нижний портал, пока из него не появятся деньги, и нажми на них"},
 
@@ -128,7 +128,7 @@ constexpr TextRow kRows[] = {
 
     // 6 Click_RateGames: the rate button of the main menu
     {"DescriptionClick_RateGames", "What do you think of this game? There's a button for that",
-     "Что ты думаешь об этой игре? Для этого есть особая кнопка"},
+     "Что ты думаешь об этой игре? Расскажи — для этого есть особая кнопка"},
     {"AdviceClick_RateGames", "Look for it in the main menu", "Ищи её в главном меню"},
     {"AnswerClick_RateGames", "In the main menu, press “RATE”", "В главном меню нажми «ОЦЕНИТЬ»"},
 
@@ -277,7 +277,7 @@ constexpr TextRow kRows[] = {
     {"AnswerShake_Earthquake", "Shake the phone hard", "Сильно потряси телефон"},
 
     // 28 Shake_LadyPalm: shake while the lady's hand is out
-    {"DescriptionShake_LadyPalm", "A lady is holding out her hand to you. Shake it!", "Дама протягивает тебе руку. Пожми её!"},
+    {"DescriptionShake_LadyPalm", "A lady is holding out her hand to you. Shake it!", "Дама протягивает тебе руку. Потряси её от души!"},
     {"AdviceShake_LadyPalm", "First find the lady's hand in the portals", "Сначала найди в порталах женскую руку"},
     {"AnswerShake_LadyPalm", "Hold the portals until the lady's hand comes out and, while it is out, shake the phone",
      "Зажимай порталы, пока не появится женская рука, и, пока её видно, потряси телефон"},
@@ -383,7 +383,7 @@ constexpr TextRow kRows[] = {
 
     // 44 Shake_SkeletArm: shake while the skeleton's arm is out
     {"DescriptionShake_SkeletArm", "A skeleton wants to be friends. Shake its hand!",
-     "Скелет хочет с тобой подружиться. Пожми ему руку!"},
+     "Скелет хочет с тобой подружиться. Потряси ему руку как следует!"},
     {"AdviceShake_SkeletArm", "First find the bony hand in the portals", "Сначала найди в порталах костлявую руку"},
     {"AnswerShake_SkeletArm", "Hold the portals until the skeleton's arm comes out and, while it is out, shake the phone",
      "Зажимай порталы, пока не появится рука скелета, и, пока её видно, потряси телефон"},

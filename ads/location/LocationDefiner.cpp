@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WebTask.h"
 
-#include <regex>
+#include <string_view>
 
 namespace ads {
 
@@ -28,24 +28,30 @@ engine::Routine LocationDefiner::Request(RegionLookupSettings settings) {
     if (auto done = std::exchange(_onComplete, {})) done(code);
 }
 
+namespace {
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+}  // namespace
+
+// The assignment google.kHL='<letters>[-<letters>]' (the character after "google" may be any
+// but a line break), matched by hand over the whole page: a backtracking expression engine
+// recurses per character and would need the page cut into windows, missing long codes.
 std::string LocationDefiner::ExtractCode(const std::string& page) {
-    static const std::regex kAssignment("google.kHL='[a-zA-Z]+-?[a-zA-Z]*'");
-    static constexpr std::string_view kPrefix = "google.kHL='";
-    // Every match holds "kHL='" right after its first seven characters, so only the spots
-    // where that text occurs need the expression; the first that matches is the first match.
+    constexpr std::string_view kGoogle = "google";
     constexpr std::string_view kAnchor = "kHL='";
-    constexpr size_t kLead = 7;  // "google."
-    constexpr size_t kWindow = 160;
+    constexpr size_t kLead = 7;  // "google" and the character after it
     for (size_t at = page.find(kAnchor); at != std::string::npos; at = page.find(kAnchor, at + 1)) {
         if (at < kLead) continue;
-        const size_t start = at - kLead;
-        std::smatch m;
-        const std::string window = page.substr(start, kWindow);
-        if (!std::regex_search(window, m, kAssignment, std::regex_constants::match_continuous)) continue;
-        std::string code = m.str();
-        if (auto p = code.find(kPrefix); p != std::string::npos) code.erase(p, kPrefix.size());
-        std::erase(code, '\'');
-        return code;
+        const char dot = page[at - 1];
+        if (page.compare(at - kLead, kGoogle.size(), kGoogle) != 0 || dot == '\n' || dot == '\r') continue;
+        size_t i = at + kAnchor.size();
+        const size_t start = i;
+        while (i < page.size() && IsLetter(page[i])) ++i;
+        if (i == start) continue;
+        if (i < page.size() && page[i] == '-') {
+            ++i;
+            while (i < page.size() && IsLetter(page[i])) ++i;
+        }
+        if (i < page.size() && page[i] == '\'') return page.substr(start, i - start);
     }
     return {};
 }

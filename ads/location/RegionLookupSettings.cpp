@@ -3,7 +3,6 @@
 #include "ads/location/LocationDefiner.h"
 #include "engine/core/Log.h"
 
-#include <cmath>
 
 namespace ads {
 
@@ -20,13 +19,8 @@ RegionLookupSettings RegionLookupSettings::Load(const engine::Resources& resourc
         s.PageAddress = address->get<std::string>();
     else
         engine::Log::Errorf("[Location] settings \"{}\" has no text \"PageAddress\"", RecordName);
-    auto timeout = record->find("TimeoutSeconds");
-    if (timeout != record->end()) {
-        if (timeout->is_number() && std::isfinite(timeout->get<double>()) && timeout->get<double>() > 0)
-            s.TimeoutSeconds = timeout->get<double>();
-        else
-            engine::Log::Warningf("[Location] settings \"{}\": TimeoutSeconds {} ignored", RecordName, timeout->dump());
-    }
+    // Past a few minutes a lookup only holds start-up; the fallback region is always there.
+    engine::ReadField(*record, "TimeoutSeconds", s.TimeoutSeconds, RecordName, "[Location] ", {0.01, 300});
     return s;
 }
 

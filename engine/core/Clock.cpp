@@ -7,6 +7,16 @@ namespace engine {
 namespace {
 using namespace std::chrono;
 
+// A wall point counts nanoseconds in 64 bits (years 1678 to 2261): a calendar time past
+// either end saturates there instead of overflowing.
+Clock::WallPoint FromTimeT(std::time_t tt, int ms) {
+    constexpr auto kLast = duration_cast<seconds>(system_clock::duration::max()).count() - 1;
+    constexpr auto kFirst = duration_cast<seconds>(system_clock::duration::min()).count() + 1;
+    if (tt >= kLast) return Clock::WallPoint::max();
+    if (tt <= kFirst) return Clock::WallPoint::min();
+    return system_clock::from_time_t(tt) + milliseconds(ms);
+}
+
 DateTime FromTm(const std::tm& t, int ms) {
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, ms};
 }
@@ -76,15 +86,12 @@ DateTime Clock::ToLocal(WallPoint p) {
 
 Clock::WallPoint Clock::FromLocal(const DateTime& d) {
     std::tm t = ToTm(d);
-    std::time_t tt = std::mktime(&t);
-    return system_clock::from_time_t(tt) + milliseconds(d.millisecond);
+    return FromTimeT(std::mktime(&t), d.millisecond);
 }
 
 Clock::WallPoint Clock::FromUtc(const DateTime& d) {
     std::tm t = ToTm(d);
-    t.tm_isdst = 0;
-    std::time_t tt = timegm(&t);
-    return system_clock::from_time_t(tt) + milliseconds(d.millisecond);
+    return FromTimeT(timegm(&t), d.millisecond);
 }
 
 std::optional<Clock::WallPoint> Clock::ParseIso8601(std::string_view text) {

@@ -1,15 +1,16 @@
 #include "engine/core/Container.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
-std::shared_ptr<void> Container::Materialise(Entry& e, const char* name) {
+std::shared_ptr<void> Container::Materialise(Entry& e, const char* type) {
     if (e.instance) return e.instance;
-    if (e.building) throw ContainerError(std::string("dependency cycle while building ") + name);
+    if (e.building) throw ContainerError("dependency cycle while building " + TypeName(type));
     e.building = true;
     try {
         auto made = e.factory(*this);
         e.building = false;
-        if (!made) throw ContainerError(std::string("factory returned null for ") + name);
+        if (!made) throw ContainerError("factory returned null for " + TypeName(type));
         e.instance = std::move(made);
     } catch (...) {
         e.building = false;

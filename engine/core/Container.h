@@ -3,6 +3,7 @@
 // the life of the container. Components get their `Construct(...)` called with
 // resolved services before `Awake`.
 #include <functional>
+#include "engine/core/TypeName.h"
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,7 +29,7 @@ public:
     // Binds I to an existing instance.
     template <class I>
     void BindInstance(std::shared_ptr<I> instance) {
-        if (!instance) throw ContainerError(std::string("null instance bound for ") + typeid(I).name());
+        if (!instance) throw ContainerError(std::string("null instance bound for ") + TypeName(typeid(I)));
         Entry& e = Add(typeid(I));
         e.instance = std::static_pointer_cast<void>(instance);
     }
@@ -55,7 +56,7 @@ public:
     template <class I>
     std::shared_ptr<I> Resolve() {
         auto it = _entries.find(typeid(I));
-        if (it == _entries.end()) throw ContainerError(std::string("no binding for ") + typeid(I).name());
+        if (it == _entries.end()) throw ContainerError(std::string("no binding for ") + TypeName(typeid(I)));
         return std::static_pointer_cast<I>(Materialise(it->second, typeid(I).name()));
     }
 
@@ -85,11 +86,12 @@ private:
 
     Entry& Add(std::type_index t) {
         auto [it, fresh] = _entries.try_emplace(t);
-        if (!fresh) throw ContainerError(std::string("interface bound twice: ") + t.name());
+        if (!fresh) throw ContainerError(std::string("interface bound twice: ") + TypeName(t.name()));
         _order.push_back(t);
         return it->second;
     }
-    std::shared_ptr<void> Materialise(Entry& e, const char* name);
+    // `type` is the compiler's name of the interface, demangled only for an error.
+    std::shared_ptr<void> Materialise(Entry& e, const char* type);
 
     template <class P>
     decltype(auto) ResolveParam() {

@@ -19,6 +19,8 @@ Device::Device(std::string language, std::string appVersion, bool editor)
 }
 
 void Device::SetLanguage(std::string code) {
+    _locale = code;
+    std::transform(_locale.begin(), _locale.end(), _locale.begin(), [](unsigned char c) { return std::tolower(c); });
     // Accept "ru", "ru_RU.UTF-8", "ru-RU": keep the language part.
     auto cut = code.find_first_of("_-.@");
     if (cut != std::string::npos) code.resize(cut);
@@ -47,7 +49,7 @@ bool Device::IsWebAddress(const std::string& url) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
     if (!scheme) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; });
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
 bool Device::OpenURL(const std::string& url) {

@@ -14,6 +14,9 @@ public:
 
     // Two-letter ISO 639-1 code of the system language, lower case ("en", "ru").
     const std::string& language() const { return _language; }
+    // The whole language tag as given, lower case ("zh-hant", "pt_br.utf-8"): the script or
+    // region that language() drops.
+    const std::string& locale() const { return _locale; }
     void SetLanguage(std::string code);
     const std::string& appVersion() const { return _version; }
     bool isEditor() const { return _editor; }
@@ -37,7 +40,7 @@ public:
     static bool IsWebAddress(const std::string& url);
 
 private:
-    std::string _language, _version;
+    std::string _language, _locale, _version;
     bool _editor;
     int _targetFps = -1;
     int _vibrations = 0;

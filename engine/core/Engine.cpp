@@ -7,6 +7,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeName.h"
 #include "engine/store/MemoryPrefs.h"
 #include "engine/web/WebClient.h"
 
@@ -19,9 +20,9 @@ void LogFailure(const Component& c, const char* what, const std::exception_ptr& 
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Log::Errorf("{} of {} on \"{}\" failed: {}", what, typeid(c).name(), c.gameObject().name, e.what());
+        Log::Errorf("{} of {} on \"{}\" failed: {}", what, TypeName(typeid(c)), c.gameObject().name, e.what());
     } catch (...) {
-        Log::Errorf("{} of {} on \"{}\" failed", what, typeid(c).name(), c.gameObject().name);
+        Log::Errorf("{} of {} on \"{}\" failed", what, TypeName(typeid(c)), c.gameObject().name);
     }
 }
 
@@ -177,12 +178,16 @@ void Engine::ForEachComponent(GameObject& root, const std::function<void(Compone
 }
 
 void Engine::OnActiveChanged(GameObject& obj, bool nowActive) {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (!o._active) return;  // its own state keeps it inactive either way
+    // The root is walked whatever its own flag says (it holds the new value already); a
+    // callback that switches the object off again mid-walk (an OnEnable hiding its own
+    // window) ends the activation there and keeps the object off.
+    std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool root) {
+        if (!root && !o._active) return;  // its own state keeps it inactive either way
         auto comps = o._components;
         for (auto& c : comps) {
             if (c->_destroyed) continue;
             if (nowActive) {
+                if (!obj.activeInHierarchy()) return;
                 if (!c->_awoken) {
                     if (_buildDepth > 0)
                         _pendingWake.push_back(c);
@@ -197,13 +202,9 @@ void Engine::OnActiveChanged(GameObject& obj, bool nowActive) {
             }
         }
         auto kids = o._children;
-        for (auto& ch : kids) walk(*ch);
+        for (auto& ch : kids) walk(*ch, false);
     };
-    // The object's own flag already holds the new value; walk from it regardless.
-    const bool self = obj._active;
-    obj._active = true;
-    walk(obj);
-    obj._active = self;
+    walk(obj, true);
 }
 
 void Engine::OnEnabledChanged(Component& c) {

@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 
 #include <fstream>
@@ -23,9 +24,10 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& name) const
         std::ifstream in(file, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        auto parsed = nlohmann::json::parse(ss.str(), nullptr, false);
+        std::string why;
+        auto parsed = ParseJsonGuarded(ss.str(), &why);
         if (parsed.is_discarded()) {
-            Log::Errorf("settings record {} is not valid JSON; ignoring it", file.string());
+            Log::Errorf("settings record {} is {}; ignoring it", file.string(), why);
             continue;
         }
         return parsed;

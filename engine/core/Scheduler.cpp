@@ -54,10 +54,9 @@ void Scheduler::Run() {
         }
     }
     // Game and real time differ once time is scaled: what is most overdue was due first.
-    std::stable_sort(due.begin(), due.end(), [&](const Call& a, const Call& b) {
-        const double da = a.at - now(a.base), db = b.at - now(b.base);
-        return da < db || (da == db && a.id < b.id);
-    });
+    // _calls is in scheduling order, so the stable sort keeps it for calls due together.
+    std::stable_sort(due.begin(), due.end(),
+                     [&](const Call& a, const Call& b) { return a.at - now(a.base) < b.at - now(b.base); });
     // Kept in a member while running, so a call cancelled by an earlier one in this pass is skipped.
     _due = std::move(due);
     for (size_t i = 0; i < _due.size(); ++i) {

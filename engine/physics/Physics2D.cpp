@@ -1,4 +1,5 @@
 #include "engine/physics/Physics2D.h"
+#include "engine/core/TypeName.h"
 
 #include "engine/core/Log.h"
 
@@ -28,7 +29,7 @@ void Tell(GameObject& obj, const char* what, F&& f) {
         try {
             f(*c);
         } catch (const std::exception& e) {
-            Log::Errorf("{} of {} on \"{}\" failed: {}", what, typeid(*c).name(), obj.name, e.what());
+            Log::Errorf("{} of {} on \"{}\" failed: {}", what, TypeName(typeid(*c)), obj.name, e.what());
         }
     }
 }

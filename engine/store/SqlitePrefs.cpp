@@ -2,13 +2,19 @@
 
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -22,6 +28,13 @@ constexpr int kBusyTimeoutMs = 250;
 // guard against; only a power cut or kernel crash can drop the last commits, and the file stays
 // consistent even then. FULL costs an fsync per write (milliseconds on a phone's flash).
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
+
+// SQLite's own default threshold: the log is copied back once it holds this many pages.
+constexpr int kCheckpointPages = 1000;
+// The log can only start afresh once every frame is copied back, and a writer that never
+// pauses leaves the background copy no moment to catch up; at this size the writer copies
+// the rest itself, so the log stays bounded.
+constexpr int kWriterCheckpointPages = 2 * kCheckpointPages;
 
 const char* TypeName(int type) {
     switch (type) {
@@ -68,6 +81,66 @@ MemoryPrefs::Value ReadValue(sqlite3_stmt* stmt, const std::string& kind, int co
 
 }  // namespace
 
+// Copies the write-ahead log back into the database on a thread of its own, through a
+// connection of its own, when the writer says the log has grown. PASSIVE: it never waits
+// for the writer and the writer never waits for it.
+class SqlitePrefs::Checkpointer {
+public:
+    // Throws StoreError when the second connection cannot be opened.
+    explicit Checkpointer(const std::filesystem::path& file) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        _db.reset(raw);
+        if (rc != SQLITE_OK) throw StoreError(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        _thread = std::thread([this] { Run(); });
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+    // Any thread. Starts copying the log back unless that is already going on: then this is
+    // one atomic operation, no system call.
+    void Request() {
+        if (_busy.exchange(true, std::memory_order_acq_rel)) return;
+        {
+            std::lock_guard lock(_mutex);
+            _wanted = true;
+        }
+        _wake.notify_one();
+    }
+
+private:
+    // One copy per request. Rounds repeated while the writer goes on would only contend with
+    // it: a writer that never pauses finishes the copy itself (see kWriterCheckpointPages).
+    void Run() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || _wanted; });
+            if (_stop) return;
+            _wanted = false;
+            lock.unlock();
+            int rc = sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Busy only means the writer is finishing a copy itself.
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                Log::Warningf("prefs: background checkpoint failed: {}", sqlite3_errmsg(_db.get()));
+            _busy.store(false, std::memory_order_release);
+            lock.lock();
+        }
+    }
+
+    std::unique_ptr<sqlite3, CloseDb> _db;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _wanted = false;
+    bool _stop = false;
+    std::atomic<bool> _busy{false};
+    std::thread _thread;  // last: started once everything it uses exists
+};
+
 void SqlitePrefs::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqlitePrefs::FinalizeStmt::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
@@ -80,15 +153,24 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path dataDir) {
         if (ec) OpenFailed(fmt::format("cannot create directory {}: {}", dataDir.string(), ec.message()));
     }
 
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    _db.reset(raw);
-    if (rc != SQLITE_OK) OpenFailed(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(_db.get(), kBusyTimeoutMs);
+    // A file that is there is judged through a read-only connection first: switching it to
+    // WAL or creating the table would already change a file that is then refused.
+    std::error_code existsEc;
+    if (std::filesystem::exists(std::filesystem::symlink_status(_path, existsEc))) {
+        if (!std::filesystem::is_regular_file(_path, existsEc))
+            OpenFailed("unable to open database file: it is not a regular file");
+        Connect(SQLITE_OPEN_READONLY);
+        CheckIntegrity();
+        CheckSchema();
+        _db.reset();
+    } else {
+        // Made here so that it is private from the start; SQLite gives its log files the
+        // mode of the database file.
+        const int fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (sqlite3_db_readonly(_db.get(), "main") == 1) OpenFailed("the file is read-only");
-
-    // Checked before anything could write: switching a damaged file to WAL would already change it.
-    CheckIntegrity();
     if (Query("PRAGMA journal_mode=WAL") != "wal") OpenFailed("cannot switch the file to WAL mode");
     Exec(kSynchronous);
     Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)");
@@ -103,9 +185,75 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path dataDir) {
         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
     _deleteAll = Prepare("DELETE FROM prefs");
+    StartCheckpointer();
+}
+
+void SqlitePrefs::StartCheckpointer() {
+    try {
+        _checkpointer = std::make_unique<Checkpointer>(_path);
+    } catch (const StoreError& e) {
+        Log::Warningf("prefs: no background checkpoint for {} ({}); writes copy the log back themselves",
+                      _path.string(), e.what());
+        return;
+    }
+    // The hook replaces SQLite's automatic checkpoint, which would copy the whole log back
+    // inside a write: the background copies the first share, once per filling of the log.
+    sqlite3_wal_hook(
+        _db.get(),
+        [](void* arg, sqlite3* db, const char*, int pages) {
+            auto* self = static_cast<SqlitePrefs*>(arg);
+            if (pages < kCheckpointPages) {
+                self->_checkpointAsked = false;  // the log started afresh
+            } else if (pages >= kWriterCheckpointPages) {
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            } else if (!self->_checkpointAsked) {
+                self->_checkpointAsked = true;
+                self->_checkpointer->Request();
+            }
+            return SQLITE_OK;
+        },
+        this);
 }
 
 SqlitePrefs::~SqlitePrefs() = default;
+
+void SqlitePrefs::Connect(int flags) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(_path.c_str(), &raw, flags, nullptr);
+    _db.reset(raw);
+    if (rc != SQLITE_OK) OpenFailed(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(_db.get(), kBusyTimeoutMs);
+}
+
+void SqlitePrefs::CheckSchema() {
+    Stmt kind = Prepare("SELECT type FROM sqlite_master WHERE name = 'prefs'");
+    int rc = sqlite3_step(kind.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) OpenFailed(sqlite3_errmsg(_db.get()));
+    if (rc == SQLITE_DONE) {
+        // Another program's database: the game does not move into it. An empty one is ours to fill.
+        if (Query("SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'") != "0")
+            OpenFailed("the file holds another program's tables and no prefs table");
+        return;
+    }
+    if (ColumnString(kind.get(), 0) != "table") OpenFailed("prefs is a " + ColumnString(kind.get(), 0) + ", not a table");
+
+    // Exactly prefs(key PRIMARY KEY, kind, value): rows of any other shape cannot be read or written safely.
+    Stmt columns = Prepare("SELECT name, pk FROM pragma_table_info('prefs')");
+    std::string names;
+    bool keyIsPrimary = false;
+    int primaryColumns = 0;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        std::string name = ColumnString(columns.get(), 0);
+        const int pk = sqlite3_column_int(columns.get(), 1);
+        if (pk > 0) ++primaryColumns;
+        if (name == "key" && pk > 0) keyIsPrimary = true;
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    if (rc != SQLITE_DONE) OpenFailed(sqlite3_errmsg(_db.get()));
+    if (names != "key, kind, value")
+        OpenFailed("the prefs table has columns (" + names + "), not (key, kind, value)");
+    if (!keyIsPrimary || primaryColumns != 1) OpenFailed("the prefs table does not have key as its primary key");
+}
 
 void SqlitePrefs::OpenFailed(const std::string& why) const {
     throw StoreError(fmt::format("cannot open store {}: {}", _path.string(), why));

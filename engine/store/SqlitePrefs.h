@@ -14,6 +14,8 @@ namespace engine {
 
 // Main thread only. Every row is loaded at open and reads are served from memory;
 // every Set and Delete is committed before it returns, or throws StoreError and changes nothing.
+// The write-ahead log is copied back into the file by a thread of the store's own, so no
+// write waits for that copy.
 class SqlitePrefs : public IPrefs {
 public:
     // Opens or creates dataDir/prefs.sqlite3 and loads it. Throws StoreError naming the file
@@ -47,6 +49,12 @@ private:
     using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
 
     [[noreturn]] void OpenFailed(const std::string& why) const;
+    // Opens _db on _path with the given sqlite3_open_v2 flags.
+    void Connect(int flags);
+    // Refuses a file whose prefs is not our table, or that holds only other programs' tables.
+    void CheckSchema();
+    // Moves WAL checkpoints off the writing thread; without it SQLite's own stay on.
+    void StartCheckpointer();
     void Exec(const char* sql);
     std::string Query(const char* sql);
     void CheckIntegrity();
@@ -63,6 +71,9 @@ private:
     Stmt _delete;
     Stmt _deleteAll;
     MemoryPrefs _cache;
+    bool _checkpointAsked = false;  // the background copy was asked for since the log started afresh
+    class Checkpointer;
+    std::unique_ptr<Checkpointer> _checkpointer;  // last: stopped before the connection closes
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Pointer dispatch. Sections: hit-testing, handlers, press / hold / release.
 #include "engine/ui/EventSystem.h"
+#include "engine/core/TypeName.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -146,7 +147,7 @@ void EventSystem::Send(const Ref<GameObject>& target, Kind kind) {
                 case Kind::Exit: c->OnPointerExit(_data); break;
             }
         } catch (const std::exception& e) {
-            Log::Errorf("pointer handler {} on \"{}\" failed: {}", typeid(*c).name(), target->Path(), e.what());
+            Log::Errorf("pointer handler {} on \"{}\" failed: {}", TypeName(typeid(*c)), target->Path(), e.what());
         }
     }
 }

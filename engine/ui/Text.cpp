@@ -2,6 +2,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -199,6 +200,125 @@ float MaxLineWidth(const std::vector<Line>& lines) {
     return w;
 }
 
+// ---------------------------------------------------------------- right-to-left lines
+// The host's shaper orders the characters inside one run; the order of the runs of a line
+// is ours. In a right-to-left paragraph every line is laid out by the bidi rule at item
+// level: right-to-left items at level 1, left-to-right ones (and the neutrals between
+// them) at level 2, then runs of level 2 and above reversed, then the whole line.
+
+bool IsRtlLanguage(const std::string& language) {
+    std::string head;
+    for (char c : language) {
+        if (c == '-' || c == '_' || c == '.' || c == '@') break;
+        head += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return head == "ar" || head == "fa" || head == "ur" || head == "he" || head == "iw" || head == "yi";
+}
+
+enum class Strong { Left, Right, None };
+
+Strong FirstStrong(const std::string& utf8) {
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+            return Strong::Right;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c >= 0xC0 && c < 0x0590 && c != 0xD7 && c != 0xF7) ||
+            (c >= 0x0900 && c != kBadUtf8 && !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0x3000 && c <= 0x303F)))
+            return Strong::Left;
+    }
+    return Strong::None;
+}
+
+// Item indices of `line` in visual order, left to right; each item's level in `levels`.
+std::vector<size_t> VisualOrder(const std::vector<Placed>& items, std::vector<int>& levels) {
+    const size_t n = items.size();
+    std::vector<Strong> dir(n);
+    for (size_t i = 0; i < n; ++i) dir[i] = FirstStrong(items[i].text);
+    levels.assign(n, 1);
+    for (size_t i = 0; i < n; ++i) {
+        if (dir[i] == Strong::Left) levels[i] = 2;
+        if (dir[i] != Strong::None) continue;
+        // A neutral between two left-to-right items joins them; otherwise it takes the paragraph's direction.
+        Strong before = Strong::None, after = Strong::None;
+        for (size_t k = i; k-- > 0;)
+            if (dir[k] != Strong::None) { before = dir[k]; break; }
+        for (size_t k = i + 1; k < n; ++k)
+            if (dir[k] != Strong::None) { after = dir[k]; break; }
+        if (before == Strong::Left && after == Strong::Left) levels[i] = 2;
+    }
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    for (int level = 2; level >= 1; --level)
+        for (size_t i = 0; i < n;) {
+            if (levels[order[i]] < level) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < n && levels[order[j]] >= level) ++j;
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    return order;
+}
+
+}  // namespace
+
+namespace {
+
+TextRun MakeRun(std::string utf8, Vec2 origin, const StyledSpan& st, float fontSize, const std::string& language,
+                Color baseColor) {
+    TextRun run;
+    run.utf8 = std::move(utf8);
+    run.origin = origin;
+    run.size = fontSize;
+    run.color = st.color ? Color{st.color->r, st.color->g, st.color->b, st.color->a * baseColor.a} : baseColor;
+    run.bold = st.bold;
+    run.italic = st.italic;
+    run.language = language;
+    return run;
+}
+
+// Runs and word boxes of one line of a right-to-left paragraph, in bidi order.
+void LayOutRightToLeft(const Line& line, const std::vector<StyledSpan>& spans, float x0, float y, float fontSize,
+                       const std::string& language, Color baseColor, float lineHeight, TextLayout& out) {
+    std::vector<int> levels;
+    const auto order = VisualOrder(line.items, levels);
+    std::vector<float> x(line.items.size());
+    float at = 0;
+    for (size_t v : order) {
+        x[v] = at;
+        at += line.items[v].width;
+    }
+    for (size_t i = 0; i < order.size();) {
+        // Visual neighbours in one style and one direction share a run; its text stays in
+        // logical order for the shaper.
+        const size_t first = order[i];
+        size_t j = i + 1;
+        while (j < order.size() && levels[order[j]] == levels[first] &&
+               SameStyle(spans[line.items[order[j]].span], spans[line.items[first].span]))
+            ++j;
+        std::vector<size_t> logical(order.begin() + static_cast<std::ptrdiff_t>(i),
+                                    order.begin() + static_cast<std::ptrdiff_t>(j));
+        std::sort(logical.begin(), logical.end());
+        std::string utf8;
+        for (size_t k : logical) utf8 += line.items[k].text;
+        out.runs.push_back(MakeRun(std::move(utf8), {x0 + x[first], y}, spans[line.items[first].span], fontSize,
+                                   language, baseColor));
+        i = j;
+    }
+    for (auto [first, last] : line.words) {
+        WordBox w;
+        float left = x[first], right = x[first] + line.items[first].width;
+        for (size_t k = first; k < last; ++k) {
+            w.text += line.items[k].text;
+            left = std::min(left, x[k]);
+            right = std::max(right, x[k] + line.items[k].width);
+        }
+        w.rect = {x0 + left, y, right - left, lineHeight};
+        out.words.push_back(std::move(w));
+    }
+}
+
 }  // namespace
 
 TextLayout LayoutText(const std::vector<StyledSpan>& spans, Vec2 size, float fontSize, TextAlign align,
@@ -220,6 +340,10 @@ TextLayout LayoutText(const std::vector<StyledSpan>& spans, Vec2 size, float fon
         const Line& line = lines[li];
         const float x0 = col == 0 ? 0 : col == 1 ? (size.x - line.width) / 2 : size.x - line.width;
         const float y = top + lineHeight * static_cast<float>(li);
+        if (IsRtlLanguage(language) && !line.items.empty()) {
+            LayOutRightToLeft(line, spans, x0, y, fontSize, language, baseColor, lineHeight, out);
+            continue;
+        }
         for (size_t i = 0; i < line.items.size();) {
             // Neighbours in one style share a run, spaces included.
             size_t j = i + 1;

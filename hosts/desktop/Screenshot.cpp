@@ -4,6 +4,9 @@
 
 #include <png.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -67,9 +70,21 @@ bool WritePng(const std::string& path, SDL_Surface* argb, std::string* error) {
     };
     if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888 || argb->w <= 0 || argb->h <= 0)
         return fail("no ARGB8888 image to write");
-    const std::string part = path + ".part";
-    FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f) return fail(std::strerror(errno));
+    // Only a regular file is ever replaced: renaming over a device node or a link would
+    // swap out something that is not a picture.
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    // A fresh file made with O_EXCL: a link planted under the temporary name is never followed.
+    std::string part = path + ".XXXXXX";
+    const int fd = ::mkstemp(part.data());
+    if (fd < 0) return fail(std::strerror(errno));
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        std::remove(part.c_str());
+        return fail(std::strerror(err));
+    }
     std::vector<uint8_t> row(static_cast<size_t>(argb->w) * 4);
     PngError err{};
     if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);

@@ -152,9 +152,9 @@ Driver::Driver(engine::Engine& engine, DriverOptions options) : _engine(engine),
 
 bool Driver::Frames(long n) {
     for (long i = 0; i < n; ++i) {
-        if (_engine.quitRequested() || _ended) return false;
+        if (_engine.quitRequested()) return false;
         if (_opt.step) {
-            if (!_opt.step()) _ended = true;
+            if (!_opt.step()) return false;
             continue;
         }
         // The network is not virtual: while a request is out, frames keep to real time so
@@ -163,7 +163,7 @@ bool Driver::Frames(long n) {
             std::this_thread::sleep_for(std::chrono::duration<double>(_opt.frameSeconds));
         _engine.Frame(_opt.frameSeconds);
     }
-    return !_engine.quitRequested() && !_ended;
+    return !_engine.quitRequested();
 }
 
 bool Driver::WaitUntil(const std::function<bool()>& done, double seconds) {
@@ -294,6 +294,7 @@ Driver::Answer Driver::CmdWaitFor(Args a) {
     if (Point(sel)) return Fail("waitfor needs an object selector, not a point");
     std::string why;
     auto matches = [&] {
+        why.clear();
         auto t = Resolve(sel, &why);
         return t && t->interactable;
     };

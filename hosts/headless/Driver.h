@@ -30,7 +30,8 @@ struct DriverOptions {
     std::function<bool(engine::Engine&, const std::string&, std::string*)> screenshot;
     double frameSeconds = 1.0 / 60.0;
     // Runs one frame the host's way and returns false once the run is over (the window was
-    // closed). Unset: the driver runs engine frames of frameSeconds on a virtual clock.
+    // closed: the app has quit then). Unset: the driver runs engine frames of frameSeconds
+    // on a virtual clock.
     std::function<bool()> step;
 };
 
@@ -84,7 +85,7 @@ public:
 
 private:
     static Answer Fail(std::string why) { return {false, false, "error: " + std::move(why)}; }
-    Answer Ok() { return {true, _engine.quitRequested() || _ended, "ok"}; }
+    Answer Ok() { return {true, _engine.quitRequested(), "ok"}; }
     Answer Stroke(const std::vector<engine::Vec2>& points, double seconds);
     // Runs frames until done() holds or `seconds` of game time pass.
     bool WaitUntil(const std::function<bool()>& done, double seconds);
@@ -120,7 +121,6 @@ private:
 
     engine::Engine& _engine;
     DriverOptions _opt;
-    bool _ended = false;  // the host's run is over (window closed)
 };
 
 // Splits a command line into words; "double quoted" parts stay whole.

@@ -68,6 +68,7 @@ void Recorder::PointerDown(engine::Vec2 p) {
     FlushMove();
     std::string sel = PressSelector(p);
     _finger = p;
+    _moved = false;
     if (sel.rfind("click:", 0) == 0) {
         std::string why;
         if (auto t = _resolver.Resolve(sel, &why)) _finger = t->point;
@@ -79,6 +80,7 @@ void Recorder::PointerMove(engine::Vec2 p) {
     if (_ended) return;
     // Only the last position of a window frame reaches the game: keep one per frame.
     if (_pendingMove && _pendingMoveAt != Now()) FlushMove();
+    _moved = true;
     _pendingMove = p;
     _pendingMoveAt = Now();
 }
@@ -86,7 +88,9 @@ void Recorder::PointerMove(engine::Vec2 p) {
 void Recorder::PointerUp(engine::Vec2 p) {
     if (_ended) return;
     FlushMove();
-    if (p.x != _finger.x || p.y != _finger.y) {
+    // A control pressed by operation is pressed at its centre: a finger that stayed put
+    // stays there, or the replay would drag off the control and lose the click.
+    if (_moved && (p.x != _finger.x || p.y != _finger.y)) {
         _pendingMove = p;
         FlushMove();
     }

@@ -46,6 +46,7 @@ private:
     std::optional<engine::Vec2> _pendingMove;
     long _pendingMoveAt = 0;
     engine::Vec2 _finger;  // where the replay's finger is
+    bool _moved = false;   // the person's finger moved since it went down
     std::optional<engine::Vec3> _accel;
     bool _ended = false;
 };

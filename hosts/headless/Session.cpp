@@ -138,13 +138,14 @@ std::optional<std::string> LoopbackListener::TakeLine() {
 std::optional<std::string> LoopbackListener::Next(int timeoutMs) {
     for (;;) {
         if (auto line = TakeLine()) return line;
+        // With no client its slot holds -1, which poll skips.
         pollfd p[2] = {{_listen, POLLIN, 0}, {_client, POLLIN, 0}};
-        const nfds_t n = _client >= 0 ? 2 : 1;
-        int r = ::poll(p, n, timeoutMs);
+        int r = ::poll(p, 2, timeoutMs);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return std::nullopt;
-        if (p[0].revents & POLLIN) Accept();
-        if (n == 2 && (p[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+        // The client's hang-up is taken before a waiting connection, so one that arrives as the
+        // first leaves is served, not refused.
+        if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             char chunk[4096];
             ssize_t got = ::recv(_client, chunk, sizeof chunk, 0);
             if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -159,6 +160,7 @@ std::optional<std::string> LoopbackListener::Next(int timeoutMs) {
                 }
             }
         }
+        if (p[0].revents & POLLIN) Accept();
         // Once something arrived, take what is there without waiting again.
         timeoutMs = 0;
     }

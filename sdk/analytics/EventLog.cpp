@@ -1,5 +1,6 @@
 #include "sdk/analytics/EventLog.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
@@ -19,20 +20,45 @@ EventLog::EventLog(const std::filesystem::path& dir, const std::string& fileName
     _path = dir / fileName;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    _fd = ::open(_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Not through a link: whoever can plant one must not choose where events are written.
+    _fd = ::open(_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (_fd < 0) {
         engine::Log::Errorf("analytics stand-in: cannot open {}: {}", _path.string(), std::strerror(errno));
         _failing = true;
         return;
     }
-    // A process killed in the middle of a line leaves it unterminated; end it so the next
-    // line stays whole (the reader skips the torn one).
-    off_t size = ::lseek(_fd, 0, SEEK_END);
+    DropTornLine();
+}
+
+void EventLog::DropTornLine() {
+    // A process killed in the middle of a line leaves it unterminated: it is cut off, so
+    // every line of the file stays a whole JSON object for any reader.
+    const off_t size = ::lseek(_fd, 0, SEEK_END);
+    if (size <= 0) return;
     char last = '\n';
-    if (size > 0 && ::pread(_fd, &last, 1, size - 1) == 1 && last != '\n') {
-        if (::write(_fd, "\n", 1) != 1)
-            engine::Log::Errorf("analytics stand-in: cannot repair {}: {}", _path.string(), std::strerror(errno));
+    if (::pread(_fd, &last, 1, size - 1) != 1 || last == '\n') return;
+    off_t keep = 0;
+    char buf[4096];
+    for (off_t end = size; end > 0 && keep == 0;) {
+        const off_t start = end > static_cast<off_t>(sizeof buf) ? end - static_cast<off_t>(sizeof buf) : 0;
+        const ssize_t n = ::pread(_fd, buf, static_cast<size_t>(end - start), start);
+        if (n <= 0) {
+            engine::Log::Errorf("analytics stand-in: cannot read {}: {}", _path.string(), std::strerror(errno));
+            return;
+        }
+        for (ssize_t i = n - 1; i >= 0; --i)
+            if (buf[i] == '\n') {
+                keep = start + i + 1;
+                break;
+            }
+        end = start;
     }
+    if (::ftruncate(_fd, keep) != 0)
+        engine::Log::Errorf("analytics stand-in: cannot cut the torn last line of {}: {}", _path.string(),
+                            std::strerror(errno));
+    else
+        engine::Log::Warningf("analytics stand-in: dropped a torn last line ({} bytes) of {}", size - keep,
+                              _path.string());
 }
 
 EventLog::~EventLog() {
@@ -74,7 +100,7 @@ std::vector<nlohmann::ordered_json> EventLog::Read(const std::filesystem::path& 
     std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        auto j = nlohmann::ordered_json::parse(line, nullptr, false);
+        auto j = engine::ParseJsonGuarded<nlohmann::ordered_json>(line);
         if (!j.is_discarded()) out.push_back(std::move(j));
     }
     return out;

@@ -23,8 +23,9 @@ void AppendTextParams(JsonLine& line, std::string_view key, const TextParams& pa
 
 class EventLog {
 public:
-    // Opens dir/fileName for appending, creating it. A torn last line left by a killed
-    // process is closed off first. An empty dir keeps nothing (and says so once).
+    // Opens dir/fileName for appending, creating it private to the user (never through a
+    // symbolic link). A torn last line left by a killed process is cut off first. An empty
+    // dir keeps nothing (and says so once).
     EventLog(const std::filesystem::path& dir, const std::string& fileName);
     ~EventLog();
     EventLog(const EventLog&) = delete;
@@ -41,6 +42,8 @@ public:
     static std::vector<nlohmann::ordered_json> Read(const std::filesystem::path& path);
 
 private:
+    void DropTornLine();
+
     std::filesystem::path _path;
     int _fd = -1;
     bool _failing = false;

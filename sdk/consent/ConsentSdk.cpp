@@ -39,13 +39,12 @@ ConsentBehaviour LoadConsentBehaviour(const engine::Resources& resources) {
     const std::string name = kConsentSettingsRecord;
     ReadField(*record, "FormAvailable", b.FormAvailable, name);
     ReadField(*record, "ConsentRequired", b.ConsentRequired, name);
-    ReadField(*record, "ResponseDelaySeconds", b.ResponseDelaySeconds, name);
+    ReadField(*record, "ResponseDelaySeconds", b.ResponseDelaySeconds, name, "", {0, 600});
     ReadField(*record, "UpdateFails", b.UpdateFails, name);
     ReadField(*record, "LoadFormFails", b.LoadFormFails, name);
     ReadField(*record, "ShowFormFails", b.ShowFormFails, name);
     ReadField(*record, "ErrorCode", b.ErrorCode, name);
     ReadField(*record, "ErrorMessage", b.ErrorMessage, name);
-    if (!std::isfinite(b.ResponseDelaySeconds) || b.ResponseDelaySeconds < 0) b.ResponseDelaySeconds = 0;
     return b;
 }
 

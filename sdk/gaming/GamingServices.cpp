@@ -3,9 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
-#include <climits>
 
 namespace sdk::gaming {
+
+using engine::ReadField;
 
 GamingServices::GamingServices(engine::Engine& engine) : _engine(engine) {}
 
@@ -22,24 +23,11 @@ GamingServicesSettings GamingServices::ReadSettings(const engine::Resources& res
         engine::Log::Errorf("[GamingServices] settings record \"{}\" is not an object; using the defaults", name);
         return s;
     }
-    if (auto it = record->find("fail"); it != record->end()) {
-        if (it->is_boolean())
-            s.fail = it->get<bool>();
-        else
-            engine::Log::Errorf("[GamingServices] \"{}\": \"fail\" is not true or false; not failing", name);
-    }
-    if (auto it = record->find("message"); it != record->end()) {
-        if (it->is_string())
-            s.message = it->get<std::string>();
-        else
-            engine::Log::Errorf("[GamingServices] \"{}\": \"message\" is not a string; using the default", name);
-    }
-    if (auto it = record->find("delayFrames"); it != record->end()) {
-        if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() <= INT_MAX)
-            s.delayFrames = static_cast<int>(it->get<int64_t>());
-        else
-            engine::Log::Errorf("[GamingServices] \"{}\": \"delayFrames\" is not a count of frames; using 0", name);
-    }
+    const std::string_view prefix = "[GamingServices] ";
+    ReadField(*record, "fail", s.fail, name, prefix);
+    ReadField(*record, "message", s.message, name, prefix);
+    // Ten minutes of frames: longer only looks like a hang.
+    ReadField(*record, "delayFrames", s.delayFrames, name, prefix, {0, 36000});
     return s;
 }
 

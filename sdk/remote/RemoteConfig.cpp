@@ -56,16 +56,10 @@ int64_t ConfigValue::LongValue() const {
     return ec == std::errc() && end == e ? v : 0;
 }
 
-bool ConfigValue::BooleanValue() const {
-    std::string t;
-    for (char c : StringValue) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t == "1" || t == "true" || t == "t" || t == "yes" || t == "y" || t == "on";
-}
-
 RemoteConfig::RemoteConfig(engine::Engine& engine) : _engine(engine) { LoadCache(); }
 
 RemoteConfig::~RemoteConfig() {
-    *_alive = false;
+    _alive.reset();  // completions still queued see the system gone
     for (auto& tcs : _open) tcs.SetError(FetchError("remote config shut down before the fetch ended"));
 }
 
@@ -109,7 +103,7 @@ engine::Task<void> RemoteConfig::FetchAsync(double maxCacheAgeSeconds) {
     std::weak_ptr<bool> alive = _alive;
     auto later = [this, alive](std::function<void()> fn) {
         _engine.dispatcher().Post([alive, fn = std::move(fn)] {
-            if (alive.lock() && *alive.lock()) fn();
+            if (!alive.expired()) fn();
         });
     };
 
@@ -141,7 +135,7 @@ engine::Task<void> RemoteConfig::FetchAsync(double maxCacheAgeSeconds) {
     request.url = settings.url;
     request.timeoutSeconds = settings.timeoutSeconds;
     _engine.web().Get(request, [this, alive, tcs](engine::WebResult r) {
-        if (!alive.lock() || !*alive.lock()) return;
+        if (alive.expired()) return;
         _fetching = false;
         std::erase_if(_open, [&](auto& t) { return t.GetTask().State() == tcs.GetTask().State(); });
         if (!r.ok) {
@@ -168,7 +162,7 @@ engine::Task<bool> RemoteConfig::ActivateAsync() {
     engine::TaskCompletionSource<bool> tcs(&_engine.dispatcher());
     std::weak_ptr<bool> alive = _alive;
     _engine.dispatcher().Post([this, alive, tcs] {
-        if (!alive.lock() || !*alive.lock()) {
+        if (alive.expired()) {
             tcs.SetResult(false);
             return;
         }

@@ -56,7 +56,6 @@ struct ConfigValue {
     ValueSource Source = ValueSource::StaticValue;
     // The text as a whole decimal number; 0 when it is not one.
     int64_t LongValue() const;
-    bool BooleanValue() const;
 };
 
 struct RemoteConfigSettings {

@@ -175,7 +175,7 @@ TEST_F(ServiceTest, TheSettingsRecordMustExistAndItsBadFieldsFallBackToDefaults)
         {"not an object", nlohmann::json::array({1, 2}), true, nullptr},
         {"mistyped key", nlohmann::json{{"FlurryKey", 5}, {"AppmetricaKey", "a"}, {"MyTrackerKey", "m"},
                                         {"IsLoggerEnabled", true}},
-         false, "FlurryKey should be text, got number"},
+         false, "field \"FlurryKey\" ignored"},
         // No switch means the library's lines are off: the gap is filled without a word.
         {"missing switch", nlohmann::json{{"FlurryKey", "f"}, {"AppmetricaKey", "a"}, {"MyTrackerKey", "m"}}, false,
          nullptr},

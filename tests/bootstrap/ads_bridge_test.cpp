@@ -1,6 +1,7 @@
 #include "bootstrap/ScreenFakes.h"
 
 #include "bootstrap/Ads.h"
+#include "bootstrap/LoadIcon.h"
 #include "bootstrap/LoadSceneAsinc.h"
 
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@ struct BridgeWorld {
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
     engine::Engine engine;
     int built = 0;
+    engine::Ref<engine::GameObject> lastBridge;  // the bridge object of the latest scene
 
     BridgeWorld() {
         engine.container().BindInstance<contracts::IAdsService>(ads);
@@ -24,7 +26,9 @@ struct BridgeWorld {
             engine.RegisterScene(name, [this](engine::Engine& e) {
                 ++built;
                 e.CreateObject("Canvas").AddComponent<engine::Canvas>();
-                e.CreateObject("Ads").AddComponent<game::Ads>();
+                auto& bridge = e.CreateObject("Ads");
+                lastBridge = bridge;
+                bridge.AddComponent<game::Ads>();
             });
     }
     void Frames(int n) {
@@ -55,8 +59,12 @@ TEST(AdsBridgeTest, ALaterBridgeRemovesItselfAndTheFirstKeepsServing) {
     auto* first = game::Ads::Instance.get();
     ASSERT_NE(first, nullptr);
     w.Load("StartScreen");
+    engine::Ref<engine::GameObject> copy = w.lastBridge;
+    ASSERT_NE(copy.get(), &first->gameObject());
     EXPECT_EQ(game::Ads::Instance.get(), first);
     EXPECT_EQ(w.engine.FindObjectsOfType<game::Ads>().size(), 1u);
+    w.Frames(1);
+    EXPECT_FALSE(copy) << "the later copy's object is destroyed";
     EXPECT_EQ(w.ads->banner->shown, 1) << "one bridge, one banner request";
 }
 
@@ -126,4 +134,16 @@ TEST(LoadSceneAsincTest, LoadsTheSceneAndRemovesItsObjectAnUnknownSceneToo) {
     w.Frames(1);
     EXPECT_FALSE(ref);
     EXPECT_EQ(w.engine.activeScene(), "StartScreen");
+}
+
+TEST(LoadIconTest, TurnsOnceASecondForEverEachTurnFromTheSameStart) {
+    BridgeWorld w;
+    w.engine.LoadSceneNow("StartScreen");
+    auto& icon = w.engine.CreateObject("LoadIcon");
+    icon.AddComponent<game::LoadIcon>();
+    w.Frames(31);
+    const float half = icon.transform.localRotation;
+    EXPECT_LT(half, -1) << "turning clockwise";
+    w.Frames(60 * 5);
+    EXPECT_NEAR(icon.transform.localRotation, half, 1.0f) << "five turns later, at the same point of a turn";
 }

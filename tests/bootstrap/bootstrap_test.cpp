@@ -76,17 +76,26 @@ TEST(GameBootstrapperTest, WithAFailingGamingCoreEachStepStartsOnlyWhenThePrevio
     EXPECT_EQ(w.engine.device().targetFrameRate(), -1);
 
     w.cmp->onEnd();
+    // The next step starts from the engine's queue, not inside the consent SDK's callback.
+    EXPECT_EQ(w.engine.device().targetFrameRate(), -1);
+    EXPECT_TRUE(w.Take().empty());
+    w.Frames(1);
     EXPECT_EQ(w.engine.device().targetFrameRate(), 60);
     EXPECT_EQ(w.Take(), (Journal{"remote.SubscribeOnFetch", "remote.Initialize"}));
 
     w.remote->RaiseFetch();
+    EXPECT_TRUE(w.Take().empty());
+    w.Frames(1);
     EXPECT_EQ(w.Take(), (Journal{"analytics.SubscribeOnInitialize", "analytics.Initialize"}));
 
+    // The start-up events go out inside analytics' own callback, ahead of its lifecycle
+    // events; advertising starts from the engine's queue.
     w.analytics->RaiseInitialize();
     EXPECT_EQ(w.Take(), (Journal{"remote.GetPlacementType", "analytics.SetUserProperty AB_remote_config=control",
                                  "analytics.Send v1_2_3", "remote.GetPlacementType",
-                                 "analytics.Send AB_remote_config group=control", "remote.GetPlacementType",
-                                 "ads.Initialize control not-splash"}));
+                                 "analytics.Send AB_remote_config group=control"}));
+    w.Frames(1);
+    EXPECT_EQ(w.Take(), (Journal{"remote.GetPlacementType", "ads.Initialize control not-splash"}));
     for (auto& e : w.analytics->sent) EXPECT_FALSE(e.withoutBaseParameters) << e.name;
     const auto* group = w.analytics->sent.back().parameters.Find("group");
     ASSERT_NE(group, nullptr);
@@ -123,6 +132,7 @@ TEST(GameBootstrapperTest, CompletionsArrivingAfterTheSplashSceneIsGoneAreIgnore
     ASSERT_EQ(w.engine.FindObjectOfType<game::GameBootstrapper>(), nullptr);
     w.Take();
     w.cmp->onEnd();
+    w.Frames(1);
     EXPECT_TRUE(w.Take().empty());
     EXPECT_EQ(w.engine.device().targetFrameRate(), -1);
 }

@@ -15,6 +15,8 @@
 #include "analytics/ScreenManager.h"
 #include "analytics/SessionManager.h"
 #include "contracts/Dummies.h"
+#include "entry_gift/EntryGiftLogic.h"
+#include "remote/Remote.h"
 #include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
@@ -98,13 +100,14 @@ TEST(RegistrationTest, EachContractGetsTheClassOfItsSetting) {
         auto analytics = c.Resolve<contracts::IAnalytics>();
         EXPECT_EQ(Is<analytics::Analytics>(analytics), !s.editor);
         EXPECT_EQ(Is<contracts::AnalyticsDummy>(analytics), s.editor);
-        ASSERT_TRUE(c.IsBound<contracts::IRemote>());
-        if (s.editor) {
-            EXPECT_TRUE(Is<contracts::RemoteDummy>(c.Resolve<contracts::IRemote>()));
-        }
+        auto remote = c.Resolve<contracts::IRemote>();
+        EXPECT_EQ(Is<remote::Remote>(remote), !s.editor);
+        EXPECT_EQ(Is<contracts::RemoteDummy>(remote), s.editor);
         // One shared instance per contract.
         EXPECT_EQ(c.Resolve<contracts::IAnalytics>(), analytics);
         EXPECT_EQ(c.Resolve<contracts::ICurrentScreen>(), screen);
+        // The gift is first built by the start screen, long after the registration returned.
+        EXPECT_TRUE(Is<entry_gift::EntryGiftLogic>(c.Resolve<entry_gift::IEntryGiftLogic>()));
     }
 }
 

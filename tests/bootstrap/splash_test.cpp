@@ -5,6 +5,7 @@
 #include "sdk/ads/PrimaryAdNetwork.h"
 #include "texts/Localizator.h"
 
+#include "engine/core/Audio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -28,7 +29,11 @@ struct SplashWorld {
         engine->container().BindInstance<contracts::IAdsService>(ads);
         engine->container().BindInstance<contracts::ICurrentScreen>(screen);
         engine->RegisterScene("Splash", [this](engine::Engine& e) {
+            engine::Engine::BuildScope scope(e);
+            auto& logo = e.CreateObject("Logo");
             splash = &e.CreateObject("Splash").AddComponent<game::Splash>();
+            splash->Logo = logo;
+            splash->LogoGroup = logo.AddComponent<engine::CanvasGroup>();
         });
         engine->RegisterScene("StartScreen", [](engine::Engine&) {});
     }
@@ -130,4 +135,43 @@ TEST(SplashTest, ThePrimaryBannerStaysOffScreenWhenLoadedUntilItIsShown) {
     EXPECT_TRUE(banner->IsOnScreen());
     banner->Hide();
     EXPECT_FALSE(banner->IsOnScreen());
+}
+
+TEST(SplashTest, TheLogoFadesAndGrowsInOverFiveSeconds) {
+    SplashWorld w;
+    w.Start();
+    auto& logo = *w.splash->Logo;
+    auto& group = *w.splash->LogoGroup;
+    w.Frames(1);
+    EXPECT_NEAR(logo.transform.localScale.x, 0.7f, 0.01f);
+    EXPECT_NEAR(group.alpha, 0, 0.01f);
+    w.Frames(150);
+    EXPECT_GT(logo.transform.localScale.x, 0.75f);
+    EXPECT_LT(logo.transform.localScale.x, 0.99f);
+    EXPECT_GT(group.alpha, 0.05f);
+    EXPECT_LT(group.alpha, 0.99f);
+    w.Frames(155);
+    for (float v : {logo.transform.localScale.x, logo.transform.localScale.y, logo.transform.localScale.z})
+        EXPECT_FLOAT_EQ(v, 1);
+    EXPECT_FLOAT_EQ(group.alpha, 1);
+}
+
+TEST(SplashTest, WithoutAnInterstitialBlockTheStartScreenStillFollows) {
+    SplashWorld w;
+    w.ads->interstitial = nullptr;
+    w.Start();
+    w.splash->Complete();
+    w.Frames(60 * 6);
+    EXPECT_EQ(w.engine->activeScene(), "StartScreen");
+    EXPECT_EQ(w.screen->GetCurrentScreen(), "startscreen");
+}
+
+TEST(SplashTest, AStoredSoundSwitchHoldsFromTheSplashOn) {
+    for (int stored : {0, 1}) {
+        SplashWorld w;
+        w.engine->prefs().SetInt("Sound_SaveKey", stored);
+        w.Start();
+        w.Frames(1);
+        EXPECT_EQ(w.engine->audio().volume(), static_cast<float>(stored));
+    }
 }

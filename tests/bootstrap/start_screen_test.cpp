@@ -170,3 +170,16 @@ TEST(StartScreenTest, TheGiftIsPreparedThenEnteredOnlyWithoutAConsentForm) {
         EXPECT_EQ(log.Count("Exit _entryGiftLogic"), static_cast<size_t>(c.enters));
     }
 }
+
+TEST(StartScreenTest, WithoutTheBridgeOrATemplateTheButtonsStillWork) {
+    StartWorld w;
+    w.Start();
+    w.manager->RateWindow = nullptr;
+    EXPECT_NO_THROW(w.manager->OnClick_Rate());
+    EXPECT_EQ(w.Clicks(), 1u);
+    w.engine->Destroy(*w.engine->Find("Ads"));
+    w.Frames(1);
+    w.manager->OnClick_Play();
+    w.Frames(1);
+    EXPECT_EQ(w.engine->activeScene(), "Game") << "no advert to wait for";
+}

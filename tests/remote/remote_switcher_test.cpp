@@ -74,3 +74,14 @@ TEST(RemoteSwitcher, PressesAcrossStartsAddUp) {
         EXPECT_EQ(world.Counter(), RemoteSwitcher::StartCount - 2 * start);
     }
 }
+
+TEST(RemoteSwitcher, ABrokenNegativeCounterEndsAtZeroOnThePress) {
+    SwitchWorld world;
+    world.engine.prefs().SetInt(RemoteSwitcher::TestCounterKey, -3);
+    remote::Remote remote(world.engine);
+    EXPECT_NE(remote.GetPlacementType(), contracts::PlacementType::test);  // only 0 is test mode
+    world.Frames(1);
+    world.Tap({10, 10});
+    EXPECT_EQ(world.Counter(), 0);
+    EXPECT_EQ(world.engine.device().toasts().size(), 1u);
+}

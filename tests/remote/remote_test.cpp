@@ -137,6 +137,13 @@ TEST(Remote, ActivatedValuesSurviveARestartWithoutNetwork) {
         ASSERT_TRUE(FetchNow(world, remote));
         EXPECT_EQ(remote.GetPlacementType(), PlacementType::test2);
     }
+    {
+        // Every start asks the server again, however young the activated values are.
+        RemoteWorld again({.url = server.Url("/values"), .dataDir = dir});
+        Remote remote(again.engine);
+        ASSERT_TRUE(FetchNow(again, remote));
+        EXPECT_EQ(server.Accepted(), 2);
+    }
     RemoteWorld world({.dataDir = dir});  // next start: no address, so the fetch fails
     Remote remote(world.engine);
     EXPECT_EQ(remote.GetPlacementType(), PlacementType::test2);

@@ -56,7 +56,7 @@ constexpr Pinned kPinned[] = {
     {"EnergyBooster0", "Weak charge", "Слабый заряд"},
     {"EnergyBooster1", "Average charge", "Средний заряд"},
     {"EnergyBooster2", "Maximum charge", "Максимальный заряд"},
-    {"OpenBooster", "Watch a short video to open a charge?", "Посмотреть короткое видео, чтобы открыть заряд?"},
+    {"OpenBooster", "Watch a short video to open a charge?", "Посмотреть короткое видео и получить этот заряд?"},
     {"logo1", "Fingers", "Пальцы"},
     {"logo2", "and", "и"},
     {"logo3", "Portals", "порталы"},

@@ -1,6 +1,7 @@
 #include "engine/core/AssetLoader.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+    void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Unfocus"); }
     void OnApplicationQuit() override { Note("Quit"); }
 
 private:
@@ -213,6 +215,34 @@ TEST_F(EngineFixture, RoutinesStopWithDestroyAndDeactivationAndFreeTheirFrames) 
     EXPECT_EQ(engine.LiveRoutineCount(), 0u) << "a stopped routine does not come back";
 }
 
+TEST_F(EngineFixture, StoppingOneRoutineOrDestroyingOneComponentLeavesTheOthersRunning) {
+    auto forever = [](Counted, int* ticks) -> Routine {
+        for (;;) {
+            ++*ticks;
+            co_await NextFrame();
+        }
+    };
+    auto& obj = engine.CreateObject("o");
+    auto& keep = obj.AddComponent<Host>();
+    auto& gone = obj.AddComponent<Host>();
+    int kept = 0, stopped = 0, destroyed = 0;
+    keep.StartCoroutine(forever(Counted{}, &kept));
+    const RoutineId id = keep.StartCoroutine(forever(Counted{}, &stopped));
+    gone.StartCoroutine(forever(Counted{}, &destroyed));
+    Frames(2);
+    keep.StopCoroutine(id);
+    engine.Destroy(gone);
+    Frames(1);
+    EXPECT_EQ(engine.LiveRoutineCount(), 1u);
+    EXPECT_EQ(Counted::live, 1) << "the stopped and the destroyed routines' frames are freed";
+    Frames(2);
+    EXPECT_EQ(kept, 5);
+    EXPECT_EQ(stopped, 2);
+    EXPECT_EQ(destroyed, 3) << "runs in the frame its component is destroyed at the end of";
+    engine.Destroy(obj);
+    Frames(1);
+}
+
 TEST_F(EngineFixture, DelayedCallsRunWhenDueAndSkipDestroyedTargets) {
     auto& a = engine.CreateObject("a").AddComponent<Host>();
     auto& bObj = engine.CreateObject("b");
@@ -347,12 +377,16 @@ TEST_F(EngineFixture, AppLifeEventsReachActiveComponentsOnce) {
     off.AddComponent<Recorder>(&j, "off");
     off.SetActive(false);
     j.clear();
+    engine.SetFocus(true);  // already focused
+    engine.SetFocus(false);
+    engine.SetFocus(false);
+    engine.SetFocus(true);
     engine.SetPause(true);
     engine.SetPause(true);
     engine.SetPause(false);
     engine.Quit();
     engine.Quit();
-    EXPECT_EQ(j, (std::vector<std::string>{"Pause", "Resume", "Quit"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"Unfocus", "Focus", "Pause", "Resume", "Quit"}));
     EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -480,7 +514,7 @@ TEST_F(EngineFixture, ARoutineThatThrowsAfterAnyWaitIsLoggedWithItsComponentAndO
             throw std::runtime_error("boom");
         }(kind));
         Frames(4);
-        const std::string line = std::string("routine of ") + typeid(Host).name() + " on \"thrower\" failed: boom";
+        const std::string line = "routine of " + engine::TypeName(typeid(Host)) + " on \"thrower\" failed: boom";
         EXPECT_EQ(log.Count(line), 1u) << waits[kind];
         EXPECT_EQ(engine.LiveRoutineCount(), 0u) << waits[kind];
         engine.Destroy(obj);
@@ -504,4 +538,61 @@ TEST(EventTest, ARaiseGoesOverTheHandlersOfItsStart) {
     calls.clear();
     ev.Raise(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "c2", "late2"})) << "added during the last raise, called now";
+}
+
+TEST_F(EngineFixture, UnknownScenesAreRefusedWithALogLineAndALoadReportsItsEnd) {
+    LogCapture log;
+    engine.LoadSceneNow("Nowhere");
+    EXPECT_EQ(engine.LoadSceneAsync("Elsewhere"), nullptr);
+    EXPECT_TRUE(log.Contains("scene \"Nowhere\" is not registered"));
+    EXPECT_TRUE(log.Contains("scene \"Elsewhere\" is not registered"));
+    engine.RegisterScene("Here", [](Engine&) {});
+    auto op = engine.LoadSceneAsync("Here");
+    ASSERT_TRUE(op);
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.0f);
+}
+
+TEST_F(EngineFixture, ACallbackThrowingANonStandardValueIsLoggedAndTheFrameGoesOn) {
+    struct Odd : Component {
+        void Update() override { throw 42; }
+    };
+    LogCapture log;
+    engine.CreateObject("odd").AddComponent<Odd>();
+    auto& after = engine.CreateObject("after");
+    after.AddComponent<Recorder>(&j);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(std::string("Update of ") + TypeName(typeid(Odd)) + " on \"odd\" failed"));
+    EXPECT_NE(std::find(j.begin(), j.end(), "LateUpdate"), j.end());
+}
+
+TEST_F(EngineFixture, ChildrenAreFoundByNameAndReparentingMovesThemAndTheirActivity) {
+    auto& root = engine.CreateObject("root");
+    auto& a = engine.CreateObject("a", &root);
+    auto& b = engine.CreateObject("b", &root);
+    EXPECT_EQ(root.Child("b"), &b);
+    EXPECT_EQ(root.Child("c"), nullptr);
+    EXPECT_EQ(root.FindChild("b"), &b);
+
+    auto& shelf = engine.CreateObject("shelf");
+    shelf.SetActive(false);
+    b.AddComponent<Recorder>(&j);
+    j.clear();
+    b.SetParent(&shelf);
+    EXPECT_EQ(b.parent(), &shelf);
+    EXPECT_EQ(root.Child("b"), nullptr);
+    EXPECT_EQ(shelf.Child("b"), &b);
+    EXPECT_EQ(j, (std::vector<std::string>{"OnDisable"})) << "moved under an inactive parent";
+    b.SetParent(nullptr);
+    EXPECT_EQ(b.parent(), nullptr);
+    EXPECT_EQ(j, (std::vector<std::string>{"OnDisable", "OnEnable"}));
+    EXPECT_EQ(engine.Find("b"), &b);
+    a.SetParent(&a);
+    EXPECT_EQ(a.parent(), &root) << "a cycle is refused";
+    auto& c = engine.CreateObject("c", &root);
+    a.SetAsLastSibling();
+    ASSERT_EQ(root.children().size(), 2u);
+    EXPECT_EQ(root.children()[0].get(), &c);
+    EXPECT_EQ(a.SiblingIndex(), 1u);
 }

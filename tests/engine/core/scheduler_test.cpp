@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,15 @@ TEST_F(SchedulerFixture, DueCallsRunEarliestFirstThenInSchedulingOrder) {
     scheduler.Run();
     EXPECT_EQ(ran, (std::vector<std::string>{"early", "early too", "late", "late too"}));
     EXPECT_EQ(scheduler.Pending(), 0u);
+}
+
+TEST_F(SchedulerFixture, NegativeAndNonFiniteDelaysCountAsNone) {
+    At(-1, "negative");
+    At(std::nan(""), "not a number");
+    At(HUGE_VAL, "infinite");
+    At(0.5, "later");
+    Frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"negative", "not a number", "infinite"}));
 }
 
 TEST_F(SchedulerFixture, ACallScheduledDuringAPassWaitsForTheNextOne) {

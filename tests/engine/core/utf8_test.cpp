@@ -13,6 +13,7 @@ TEST(Utf8Test, MalformedSequencesDecodeToReplacementOneByteAtATime) {
     const Case cases[] = {
         {"ascii and cyrillic", "a\xD0\x96", U"a\u0416"},
         {"four-byte emoji", "\xF0\x9F\x96\x90", U"\U0001F590"},
+        {"smallest of each length", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", U"\u0080\u0800\U00010000"},
         {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
         {"cut short", "x\xE2\x82", U"x\uFFFD\uFFFD"},

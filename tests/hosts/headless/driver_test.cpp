@@ -2,7 +2,10 @@
 #include "engine/store/MemoryPrefs.h"
 #include "hosts/DemoScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Widgets.h"
 #include "hosts/headless/Driver.h"
+#include "hosts/headless/Recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,13 @@ TEST_F(DriverFixture, SelectorsAndCommandsRefuseWhatTheyCannotFind) {
         {"fly away", "error: unknown command \"fly\""},
         {"tap", "error: usage: tap SEL"},
         {"expect colour name:Counter", "error: unknown expectation \"colour\""},
+        {"expect absent name:Counter", "error: expected name:Counter absent, but it is visible"},
+        // A name, a whole path, or the end of a path at a '/'.
+        {"expect text name:AddButton/Label \"Tap me\"", "ok"},
+        {"expect text name:ResetButton/Label \"Reset\"", "ok"},
+        {"expect visible name:Canvas/AddButton", "ok"},
+        {"expect visible name:AddButton", "ok"},
+        {"tap name:ddButton/Label", "error: no visible object named \"ddButton/Label\""},
         {"tap 540,1180", "ok"},
         {"expect text name:Counter \"Taps: 1\"", "ok"},
         {"# a comment", ""},
@@ -106,6 +116,23 @@ TEST_F(DriverFixture, AppLifeCommandsReachTheEngine) {
     auto before = engine.clock().UnixSeconds();
     EXPECT_EQ(Say("clock +3600"), "ok");
     EXPECT_NEAR(engine.clock().UnixSeconds() - before, 3600, 0.01);
+    struct KeyProbe : engine::Component {
+        std::vector<engine::KeyCode> seen;
+        void Update() override {
+            for (auto k : {engine::KeyCode::Escape, engine::KeyCode::Left, engine::KeyCode::Return})
+                if (GetEngine().input().GetKeyDown(k)) seen.push_back(k);
+        }
+    };
+    auto& keys = engine.Find("Canvas")->AddComponent<KeyProbe>();
+    for (auto* k : {"key escape", "key left", "key return"}) EXPECT_EQ(Say(k), "ok") << k;
+    EXPECT_EQ(keys.seen, (std::vector<engine::KeyCode>{engine::KeyCode::Escape, engine::KeyCode::Left,
+                                                       engine::KeyCode::Return}));
+    EXPECT_EQ(Say("accel 0.5 -0.25 -1"), "ok");
+    EXPECT_EQ(engine.input().acceleration(), (engine::Vec3{0.5f, -0.25f, -1}));
+    // Only quit ends a script: a dump in the middle does not.
+    std::stringstream script("dump\nexpect scene Demo\n"), out;
+    EXPECT_EQ(driver.Run(script, out, false), 0);
+    EXPECT_EQ(out.str().substr(out.str().find('\n') + 1), "ok\n");
     auto a = driver.Execute("quit");
     EXPECT_TRUE(a.quit);
     EXPECT_TRUE(engine.quitRequested());
@@ -125,6 +152,9 @@ TEST_F(DriverFixture, SpansBeyondTheLimitsAreRefusedAndRunNothing) {
         {"frames 2147483648", "error: frames takes a whole count from 0 to 5184000"},
         {"frames 2.7", "error: frames takes a whole count from 0 to 5184000"},
         {"frames -3", "error: frames takes a whole count from 0 to 5184000"},
+        {"frames 3x", "error: frames takes a whole count from 0 to 5184000"},
+        {"wait 2s", "error: wait takes 0 to 86400 seconds"},
+        {"wait inf", "error: wait takes 0 to 86400 seconds"},
         {"path 10,10 20,20 -5", "error: path time takes 0 to 86400 seconds"},
         {"drag 10,10 20,20 1e9", "error: drag time takes 0 to 86400 seconds"},
         {"waitfor name:Counter 1e9", "error: waitfor takes 0 to 86400 seconds"},
@@ -196,9 +226,14 @@ TEST_F(DriverFixture, WaitForMatchesOnlyWhatAFingerCouldUse) {
     auto* button = engine.Find("Canvas/AddButton");
     ASSERT_TRUE(button);
     for (auto* sel : button->GetComponents<engine::Selectable>()) sel->interactable = false;
+    // Absent at first, then shown but disabled: the answer says what held at the end.
+    button->SetActive(false);
+    auto& shower = engine.Find("Canvas")->AddComponent<ShowLater>();
+    shower.after = 0.05;
+    shower.target = button;
+    EXPECT_EQ(Say("waitfor name:AddButton 0.2"),
+              "error: waitfor name:AddButton: nothing after 0.2 s (it is not interactable)");
     EXPECT_EQ(Say("expect visible name:AddButton"), "ok");
-    EXPECT_EQ(Say("waitfor name:AddButton 0.1"),
-              "error: waitfor name:AddButton: nothing after 0.1 s (it is not interactable)");
 }
 
 TEST(DriverWaitFor, SceneAndQuestWaitsFollowTheGame) {
@@ -225,7 +260,10 @@ TEST(DriverWaitFor, SceneAndQuestWaitsFollowTheGame) {
     EXPECT_EQ(engine.activeScene(), "Demo");
     EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 1").line,
               "error: waitfor quest Click_Elephant: still none after 1 s");
+    EXPECT_EQ(driver.Execute("expect quest none").line, "ok");
     EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 5").line, "ok");
+    EXPECT_EQ(driver.Execute("expect quest Click_Elephant").line, "ok");
+    EXPECT_EQ(driver.Execute("expect quest none").line, "error: expected quest none, got Click_Elephant");
     EXPECT_NEAR(engine.clock().unscaledTime(), 3, 1.5 / 60);
 }
 
@@ -320,4 +358,107 @@ TEST(DriverCommands, TableIsCompleteAndTheReadmeListsIt) {
     EXPECT_EQ(s.substr(a + open.size(), b - a - open.size()), Driver::MarkdownList())
         << "put this between the README's command markers:\n"
         << Driver::MarkdownList();
+}
+
+// ---------------------------------------------------------------- what automation sees
+
+namespace {
+
+// A quest detector as the game writes one: automation sees it through the opt-in view.
+class FakeDetector : public engine::Component, public engine::IAutomationView {
+public:
+    std::string DetectorType() const override { return "Click_Money"; }
+};
+// Not opted in: automation sees nothing of it, whatever it carries.
+class Plain : public engine::Component {
+public:
+    std::string DetectorType() const { return "Click_Elephant"; }
+};
+
+}  // namespace
+
+TEST_F(DriverFixture, OnlyComponentsThatOptInAreSeenByAutomation) {
+    engine.Find("Canvas/Title")->AddComponent<FakeDetector>();
+    engine.Find("Canvas/Counter")->AddComponent<Plain>();
+    auto dump = nlohmann::json::parse(Say("dump"));
+    for (auto& o : dump["objects"]) {
+        if (o["path"] == "Canvas/Title") {
+            EXPECT_EQ(o["quest"], "Click_Money");
+        }
+        if (o["path"] == "Canvas/Counter") {
+            EXPECT_FALSE(o.contains("quest"));
+        }
+    }
+    EXPECT_EQ(Say("expect visible quest:Click_Money"), "ok");
+    EXPECT_EQ(Say("expect absent quest:Click_Elephant"), "ok");
+}
+
+TEST_F(DriverFixture, RecordedPressNamesTheOperationOnlyWhenItReachesTheSameControl) {
+    // A second control bound to the same operation, drawn above the first: click:OnClick_Add
+    // now names it, so a press on the first is written as its point.
+    auto& canvas = *engine.Find("Canvas");
+    auto& twin = engine::AddLabelledButton(canvas, "Twin", {240, 1500, 600, 160}, engine::Color::White(), 40, "Twin",
+                                           64, engine::Color::White(), "OnClick_Add", [] {});
+    (void)twin;
+    std::ostringstream script;
+    hosts::Recorder rec(engine, script);
+    rec.PointerDown({540, 1180});  // the first "Tap me"
+    rec.PointerUp({540, 1180});
+    rec.PointerDown({540, 1580});  // the twin
+    rec.PointerUp({540, 1580});
+    rec.PointerDown({300, 1340});  // the reset button, off its centre
+    rec.PointerUp({300, 1340});
+    rec.End();
+    const std::string text = script.str();
+    EXPECT_NE(text.find("press click:OnClick_Reset\nrelease\n"), std::string::npos)
+        << "the finger stays on the centre it was replayed at:\n"
+        << text;
+    EXPECT_NE(text.find("press 540.0,1180.0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("press click:OnClick_Add\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("press click:OnClick_Reset\n"), std::string::npos) << text;
+}
+
+namespace {
+
+// An immediate-mode button, as the remote test-mode switch draws one.
+class GuiPanel : public engine::Component {
+public:
+    int clicks = 0;
+    void OnGUI() override {
+        if (GetEngine().Get<engine::Gui>().Button({40, 40, 300, 120}, "Test mode", "OnGui_TestMode")) ++clicks;
+    }
+};
+
+}  // namespace
+
+TEST_F(DriverFixture, ImmediateModeButtonsAreSeenAndTappedOnTop) {
+    auto& panel = engine.Find("Canvas")->AddComponent<GuiPanel>();
+    Say("frames 1");
+    auto dump = nlohmann::json::parse(Say("dump"));
+    ASSERT_FALSE(dump["objects"].empty());
+    const auto& top = dump["objects"].back();
+    EXPECT_EQ(top["path"], "gui/Test mode");
+    EXPECT_EQ(top["text"], "Test mode");
+    EXPECT_EQ(top["ops"], nlohmann::json{"OnGui_TestMode"});
+    EXPECT_EQ(top["rect"], (nlohmann::json{40, 40, 300, 120}));
+    EXPECT_EQ(Say("tap click:OnGui_TestMode"), "ok");
+    EXPECT_EQ(panel.clicks, 1);
+}
+
+TEST(DriverCommands, EachCommandRefusesTooFewOrTooManyWords) {
+    engine::Engine engine;
+    Driver driver(engine, DriverOptions{});
+    const char* refused[] = {
+        "wait",           "wait 1 2",        "frames",          "frames 1 2",         "waitfor scene",
+        "waitfor scene A 1 2", "waitfor quest", "waitfor quest A 1 2", "waitfor",     "waitfor name:A 1 2",
+        "tap",            "tap 1,1 2,2",     "press",           "press 1,1 2,2",      "move",
+        "move 1,1 2,2",   "release 1,1",     "drag 1,1",        "drag 1,1 2,2 1 2",   "path 1,1",
+        "key",            "key escape s",    "accel 1 2",       "accel 1 2 3 4",      "shake 1",
+        "focus",          "focus on off",    "pause",           "pause on off",       "quit now",
+        "clock",          "clock +1 +2",     "screenshot",      "screenshot a.png b.png", "dump name:A name:B",
+        "expect scene",   "expect scene A B", "expect quest",   "expect quest A B",   "expect visible",
+        "expect visible name:A name:B", "expect absent", "expect absent name:A name:B", "expect text name:A",
+        "expect text name:A x y", "expect pref K", "expect pref K 1 2",
+    };
+    for (const char* line : refused) EXPECT_EQ(driver.Execute(line).line.rfind("error: usage: ", 0), 0u) << line;
 }

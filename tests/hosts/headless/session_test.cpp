@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -76,10 +78,17 @@ TEST(LoopbackSession, OneClientAtATimeHoldsAConversationWithTheGame) {
         first.push_back(Say(a, "fly away"));
         first.push_back(Say(a, "expect text name:Counter \"Taps: 1\""));
         close(a);
-        // The first has left: the next one is served, and the game has gone on as it was.
+        // The first has left: the next one is served (once the game has seen it go), and
+        // the game has gone on as it was.
+        const std::string busy = "error: another client is connected; one at a time";
         int c = -1;
-        for (int tries = 0; tries < 100 && c < 0; ++tries) c = Connect(listener.port());
-        second.push_back(Say(c, "expect text name:Counter \"Taps: 1\""));
+        std::string answer = busy;
+        for (int tries = 0; tries < 1000 && answer == busy; ++tries) {
+            if (c >= 0) close(c);
+            c = Connect(listener.port());
+            answer = Say(c, "expect text name:Counter \"Taps: 1\"");
+        }
+        second.push_back(answer);
         second.push_back(Say(c, "quit"));
         close(c);
     });
@@ -148,4 +157,96 @@ TEST_P(ListenProcess, TheRunningGameIsDrivenOverLoopbackAndEndsOnQuit) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(FdSourceTest, HandsOutWholeLinesWithoutBlockingAndTheLastOneAtTheEnd) {
+    int p[2];
+    ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
+    std::ostringstream answers;
+    hosts::FdSource source(p[0], answers);
+    EXPECT_EQ(source.Next(0), std::nullopt);
+    EXPECT_FALSE(source.ended());
+    ASSERT_EQ(write(p[1], "tap 1,", 6), 6);
+    EXPECT_EQ(source.Next(0), std::nullopt) << "half a line waits for the rest";
+    ASSERT_EQ(write(p[1], "2\nwait 1\ndump", 13), 13);
+    EXPECT_EQ(source.Next(0), "tap 1,2");
+    EXPECT_EQ(source.Next(0), "wait 1");
+    EXPECT_EQ(source.Next(0), std::nullopt);
+    close(p[1]);
+    EXPECT_EQ(source.Next(0), "dump");
+    EXPECT_EQ(source.Next(0), std::nullopt);
+    EXPECT_TRUE(source.ended());
+    close(p[0]);
+}
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the executable to its end with standard input from /dev/null.
+RunResult RunGame(std::vector<std::string> args) {
+    RunResult r;
+    const char* bin = std::getenv("PR_BINARY_DIR");
+    if (!bin) return r;
+    args.insert(args.begin(), std::string(bin) + "/hosts/portal-riddles");
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return r;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&fa, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    close(err[1]);
+    if (spawned != 0) return r;
+    // Standard error first: the game's stdout answers are short and fit the pipe.
+    char chunk[4096];
+    for (ssize_t n; (n = read(err[0], chunk, sizeof chunk)) > 0;) r.err.append(chunk, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) r.out.append(chunk, static_cast<size_t>(n));
+    close(out[0]);
+    close(err[0]);
+    waitpid(pid, &r.status, 0);
+    return r;
+}
+
+}  // namespace
+
+// A script file, headless and in a window: its answers on standard output, the app told to
+// quit at its end, and the first error ending the run with the line that failed.
+class ScriptProcess : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ScriptProcess, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "headless" : "window"; });
+
+TEST_P(ScriptProcess, RunsToTheEndOrToTheFirstErrorAndQuitsTheApp) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testsupport::TempDir dir("pr-script");
+    const std::string good = (dir.path() / "good.txt").string(), bad = (dir.path() / "bad.txt").string();
+    std::ofstream(good) << "tap click:OnClick_Add\nexpect pref Demo.Count 1\n";
+    std::ofstream(bad) << "tap click:OnClick_Add\nexpect pref Demo.Count 5\ntap click:OnClick_Add\n";
+    std::vector<std::string> common = {"--demo", "--data-dir", (dir.path() / "data").string(), "--script"};
+    if (GetParam()) common.insert(common.begin(), "--headless");
+
+    auto args = common;
+    args.push_back(good);
+    RunResult r = RunGame(args);
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status << r.err;
+    EXPECT_EQ(r.out, "ok\nok\n");
+    EXPECT_NE(r.err.find("application quits"), std::string::npos) << r.err;
+
+    args = common;
+    args.push_back(bad);
+    r = RunGame(args);
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << r.status << r.err;
+    EXPECT_EQ(r.out, "ok\nerror: expected pref Demo.Count = 5, got 2 (line 2: expect pref Demo.Count 5)\n");
 }

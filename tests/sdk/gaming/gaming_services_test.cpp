@@ -53,11 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    "initialisation failed: down"},
                       SettingsCase{"Delayed", R"({"delayFrames": 3})", 4, false, nullptr},
                       SettingsCase{"MalformedDelayIsZero", R"({"delayFrames": "soon"})", 1, false,
-                                   "\"delayFrames\" is not a count of frames"},
+                                   "field \"delayFrames\" ignored (expected a number, got string)"},
                       SettingsCase{"NegativeDelayIsZero", R"({"delayFrames": -2})", 1, false,
-                                   "\"delayFrames\" is not a count of frames"},
+                                   "field \"delayFrames\" ignored (-2 is outside 0..36000)"},
+                      SettingsCase{"HugeDelayIsZero", R"({"delayFrames": 1e300})", 1, false,
+                                   "field \"delayFrames\" ignored (1e+300 is out of range)"},
                       SettingsCase{"MalformedFailDoesNotFail", R"({"fail": "yes"})", 1, false,
-                                   "\"fail\" is not true or false"},
+                                   "field \"fail\" ignored"},
                       SettingsCase{"NotAnObject", R"([1, 2])", 1, false, "is not an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 #include "sdk/remote/RemoteConfig.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -48,6 +49,7 @@ std::optional<std::string> Pages(const std::string& path) {
 }  // namespace
 
 TEST(RemoteConfig, NoAddressFailsWithoutARequestAndValuesFallBackToDefaults) {
+    engine::LogCapture log;
     ConfigWorld world(nlohmann::json{{"url", ""}});
     auto defaults = world.config().SetDefaultsAsync({{"a", "fallback"}, {"n", "7"}});
     auto fetch = world.config().FetchAsync(0);
@@ -56,6 +58,7 @@ TEST(RemoteConfig, NoAddressFailsWithoutARequestAndValuesFallBackToDefaults) {
     EXPECT_TRUE(fetch.IsFaulted());
     EXPECT_EQ(world.config().Info().lastFetchStatus, LastFetchStatus::Failure);
     EXPECT_EQ(world.config().Info().lastFetchFailureReason, FetchFailureReason::Error);
+    EXPECT_TRUE(log.Contains("fetch failed: no remote config address is set"));
     EXPECT_EQ(world.config().GetValue("a").StringValue, "fallback");
     EXPECT_EQ(world.config().GetValue("a").Source, ValueSource::DefaultValue);
     EXPECT_EQ(world.config().GetValue("n").LongValue(), 7);
@@ -75,7 +78,7 @@ TEST(RemoteConfig, FetchedValuesShowOnlyAfterActivation) {
     EXPECT_TRUE(activate.Result());
     EXPECT_EQ(world.config().GetValue("a").StringValue, "one");
     EXPECT_EQ(world.config().GetValue("n").LongValue(), 42);
-    EXPECT_TRUE(world.config().GetValue("flag").BooleanValue());
+    EXPECT_EQ(world.config().GetValue("flag").StringValue, "true");
     EXPECT_EQ(world.config().GetValue("list").Source, ValueSource::StaticValue);  // not text: left out
     auto again = world.config().ActivateAsync();
     ASSERT_TRUE(world.Await(again));
@@ -108,7 +111,7 @@ TEST(RemoteConfig, BadAnswersFailTheFetchAndKeepTheActiveValues) {
 
 TEST(RemoteConfig, ThrottlingPendingAndCacheAge) {
     LoopbackServer server(&Pages);
-    ConfigWorld world(nlohmann::json{{"url", server.Url("/values")}, {"throttleSeconds", 60}});
+    ConfigWorld world(nlohmann::json{{"url", server.Url("/values")}, {"throttleSeconds", 1}});
     auto first = world.config().FetchAsync(0);
     auto second = world.config().FetchAsync(0);  // while the first is out
     EXPECT_EQ(world.config().Info().lastFetchStatus, LastFetchStatus::Pending);
@@ -130,7 +133,7 @@ TEST(RemoteConfig, ThrottlingPendingAndCacheAge) {
     EXPECT_GT(world.config().Info().throttledEndTime, world.engine.clock().UtcNowPoint());
     EXPECT_EQ(server.Accepted(), requests);
 
-    world.engine.clock().ShiftWall(61);
+    world.engine.clock().ShiftWall(1.5);
     auto later = world.config().FetchAsync(0);
     ASSERT_TRUE(world.Await(later));
     EXPECT_FALSE(later.IsFaulted());

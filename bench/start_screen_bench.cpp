@@ -1,0 +1,265 @@
+// The game's start screen in the window host, each figure against a floor measured in the
+// same run:
+//
+//   start  process start to the first presented start-screen frame, less the splash's own
+//          5.5 s minimum, against start_floor (a bare SDL program presenting once). The run
+//          has no consent form and a refused region lookup, so nothing else holds the splash.
+//   frame  one busy start-screen frame (title, portal, six buttons, the banner, the rating
+//          window open), drawn and presented, against a frame of the same window with an
+//          empty canvas, and as a share of the 16.7 ms budget.
+//
+// Needs a display: without DISPLAY the bench runs itself again under xvfb-run. start_floor
+// must sit next to this executable. Sound goes to SDL's dummy driver.
+#include "bench/BenchTiming.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "hosts/App.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/FontBook.h"
+#include "hosts/desktop/SceneDraw.h"
+#include "hosts/desktop/SdlHandles.h"
+#include "hosts/desktop/SdlRenderer.h"
+#include "scenes/TaskPanelView.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60;
+constexpr double kSplashMs = 5500;
+
+int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Settings that let the splash go as soon as its minimum time is over.
+fs::path WriteResources(const fs::path& dir) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "Consent Settings.json") << R"({"ConsentRequired": false, "FormAvailable": false})";
+    std::ofstream(dir / "Region Lookup Settings.json") << R"({"PageAddress": "http://127.0.0.1:9/", "TimeoutSeconds": 5})";
+    return dir;
+}
+
+std::unique_ptr<engine::Engine> GameEngine(const fs::path& dir) {
+    hosts::AppOptions o;
+    o.dataDir = dir / "data";
+    o.resources = WriteResources(dir / "resources");
+    o.lang = "en";
+    auto e = hosts::MakeEngine(o);
+    e->dispatcher().BindToCurrentThread();
+    return e;
+}
+
+// Ends the run in the first frame the start screen is up; the host presents that frame
+// before it stops.
+class StartScreenProbe : public engine::Component {
+public:
+    void Update() override {
+        if (GetEngine().activeScene() == "StartScreen") GetEngine().Quit();
+    }
+};
+
+int RunChild() {
+    const fs::path dir = fs::temp_directory_path() / ("pr-start-bench-" + std::to_string(getpid()));
+    auto e = GameEngine(dir);
+    e->LoadSceneNow(hosts::InstallContent(*e, false));
+    auto& probe = e->CreateObject("StartScreenProbe");
+    probe.AddComponent<StartScreenProbe>();
+    e->DontDestroyOnLoad(probe);
+    const int rc = desktop::Run(*e, desktop::DesktopOptions{});
+    std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
+    std::printf("scene %s\n", e->activeScene().c_str());
+    std::fflush(stdout);
+    e.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return rc;
+}
+
+// Spawn to the child's "present_ns" line, in ms; nullopt when it failed.
+std::optional<double> Spawn(const std::vector<std::string>& args, std::string* out = nullptr) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int64_t t0 = MonotonicNs();
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        std::fprintf(stderr, "start_screen_bench: cannot start %s: %s\n", argv[0], std::strerror(rc));
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (out) *out = text;
+    const auto at = text.find("present_ns ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return std::nullopt;
+    return static_cast<double>(std::strtoll(text.c_str() + at + 11, nullptr, 10) - t0) / 1e6;
+}
+
+// A window drawing either the game's start screen (rating window open) or an empty canvas.
+struct Rig {
+    fs::path dir = fs::temp_directory_path() / ("pr-start-rig-" + std::to_string(getpid()));
+    desktop::WindowPtr window;
+    desktop::RendererPtr sdl;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<desktop::SdlRenderer> renderer;
+
+    Rig(bool startScreen, int w, int h) {
+        window.reset(SDL_CreateWindow("Portal Riddles", 0, 0, w, h, SDL_WINDOW_SHOWN));
+        if (!window) return;
+        sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));  // no vsync: time the work
+        if (!sdl) return;
+        engine = GameEngine(dir);
+        desktop::InstallFonts(*engine);
+        if (startScreen) {
+            hosts::InstallContent(*engine, false);
+            engine->LoadSceneNow("StartScreen");
+            if (auto* canvas = engine->Find("Canvas")) scenes::BuildRateWindow(*canvas);
+        } else {
+            engine->CreateObject("Canvas").AddComponent<engine::Canvas>();
+        }
+        renderer = std::make_unique<desktop::SdlRenderer>(sdl.get(), desktop::FontsOf(*engine),
+                                                          desktop::ScenePictures(*engine));
+        engine->SetRenderHook([this] { desktop::DrawScene(*engine, *renderer); });
+        for (int i = 0; i < 90; ++i) Frame();  // textures made, the banner loaded, caches warm
+    }
+    ~Rig() {
+        if (engine) engine->SetRenderHook(nullptr);
+        renderer.reset();
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    bool ok() const { return renderer != nullptr; }
+    void Frame() {
+        SDL_PumpEvents();
+        renderer->Invalidate();
+        engine->Frame(1.0 / 60);
+        SDL_RenderPresent(sdl.get());
+    }
+};
+
+void EnsureDisplay(int argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return;
+    if (std::getenv("PR_BENCH_XVFB")) {
+        std::fprintf(stderr, "start_screen_bench: xvfb-run gave no DISPLAY\n");
+        std::exit(1);
+    }
+    setenv("PR_BENCH_XVFB", "1", 1);
+    std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24"};
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    std::vector<char*> cargs;
+    for (auto& a : args) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    execvp("xvfb-run", cargs.data());
+    std::fprintf(stderr, "start_screen_bench: no DISPLAY and xvfb-run cannot start (install xvfb): %s\n",
+                 std::strerror(errno));
+    std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "offscreen") unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string rt = (fs::temp_directory_path() / ("pr-rt-" + std::to_string(getuid()))).string();
+        fs::create_directories(rt);
+        fs::permissions(rt, fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
+    }
+    if (argc > 1 && std::string(argv[1]) == "--child") {
+        engine::Log::SetEnabled(false);
+        return RunChild();
+    }
+    EnsureDisplay(argc, argv);
+    engine::Log::SetEnabled(false);
+
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path floor = self.parent_path() / "start_floor";
+    std::vector<double> floorMs, hostMs;
+    for (int i = 0; i < 5; ++i) {
+        auto f = Spawn({floor.string()});
+        std::string out;
+        auto h = Spawn({self.string(), "--child"}, &out);
+        if (!f || !h || out.find("scene StartScreen") == std::string::npos) {
+            std::fprintf(stderr, "start_screen_bench: a start run failed (floor %s, game %s)\n%s", f ? "ok" : "failed",
+                         h ? "ok" : "failed", out.c_str());
+            return 1;
+        }
+        floorMs.push_back(*f);
+        hostMs.push_back(*h - kSplashMs);
+    }
+    const double fMs = Median(floorMs), hMs = Median(hostMs);
+    std::printf("start to the first presented start-screen frame, less the splash's 5.5 s, median of 5\n");
+    std::printf("  floor %7.1f ms   game %7.1f ms   ratio %.2fx\n", fMs, hMs, hMs / fMs);
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "start_screen_bench: cannot open the display: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::printf("busy start-screen frame (rating window open), drawn and presented (budget %.1f ms)\n", kBudgetMs);
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        std::optional<benchtiming::Timing> empty, busy;
+        {
+            Rig rig(false, w, h);
+            if (rig.ok()) empty = benchtiming::PerCall(200, [&](int) { rig.Frame(); });
+        }
+        {
+            Rig rig(true, w, h);
+            if (rig.ok()) busy = benchtiming::PerCall(200, [&](int) { rig.Frame(); });
+        }
+        if (!empty || !busy) {
+            std::fprintf(stderr, "start_screen_bench: no %dx%d window: %s\n", w, h, SDL_GetError());
+            return 1;
+        }
+        std::printf("  %4dx%-4d  empty %6.2f ms  start screen median %6.2f ms  p99 %6.2f ms  = %.2fx empty, %5.1f%% of the budget\n",
+                    w, h, empty->medianUs / 1000, busy->medianUs / 1000, busy->p99Us / 1000,
+                    busy->medianUs / empty->medianUs, 100 * busy->medianUs / 1000 / kBudgetMs);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "engine/core/Audio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Device.h"
+#include "engine/core/Input.h"
+#include "engine/core/InvariantDate.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace engine;
+
+TEST(InvariantDateTest, ReadsTheInvariantFormStrictlyOrLeniently) {
+    struct Case {
+        const char* text;
+        bool strict;
+        std::optional<DateTime> want;
+    };
+    const Case cases[] = {
+        {"12/31/2026 23:59:59", true, DateTime{2026, 12, 31, 23, 59, 59, 0}},
+        {"  1/2/2026 3:04:05 ", false, DateTime{2026, 1, 2, 3, 4, 5, 0}},
+        {"1/2/2026 3:04:05", true, std::nullopt},      // strict wants two digits
+        {" 01/02/2026 03:04:05", true, std::nullopt},  // and no blanks
+        {"01/02/12026 03:04:05", false, std::nullopt},
+        {"01/02/2026 003:04:05", false, std::nullopt},
+        {"02/29/2028 00:00:00", true, DateTime{2028, 2, 29, 0, 0, 0, 0}},
+        {"02/29/2000 00:00:00", true, DateTime{2000, 2, 29, 0, 0, 0, 0}},
+        {"02/29/2100 00:00:00", true, std::nullopt},
+        {"02/29/2026 00:00:00", true, std::nullopt},
+        {"12/32/2026 00:00:00", true, std::nullopt},
+        {"04/31/2026 00:00:00", true, std::nullopt},
+        {"01/01/2026 24:00:00", true, std::nullopt},
+        {"01/01/2026 00:60:00", true, std::nullopt},
+        {"01/01/2026 00:00:60", true, std::nullopt},
+        {"", false, std::nullopt},
+        {"   ", false, std::nullopt},
+    };
+    for (auto& c : cases) EXPECT_EQ(ParseInvariant(c.text, c.strict), c.want) << '"' << c.text << '"';
+    EXPECT_EQ(FormatInvariant({2026, 3, 4, 5, 6, 7, 890}), "03/04/2026 05:06:07");
+    EXPECT_EQ(DaysInMonth(2026, 12), 31);
+    EXPECT_EQ(DaysInMonth(2024, 2), 29);
+    EXPECT_EQ(DaysInMonth(2026, 13), 0);
+}
+
+TEST(ClockTest, Iso8601AcceptsTheLastDayOfAMonthAndNothingPast31) {
+    EXPECT_TRUE(Clock::ParseIso8601("2026-12-31T23:59:59"));
+    EXPECT_TRUE(Clock::ParseIso8601("2026-01-31"));
+    EXPECT_FALSE(Clock::ParseIso8601("2026-01-32T00:00:00"));
+    EXPECT_FALSE(Clock::ParseIso8601("2026-01-01T24:00:00"));
+}
+
+TEST(ClockTest, CalendarTimesPastWhatAWallPointHoldsSaturateInsteadOfOverflowing) {
+    EXPECT_EQ(Clock::ParseIso8601("9999-12-31T00:00:00Z"), Clock::WallPoint::max());
+    EXPECT_EQ(Clock::ParseIso8601("2300-01-01T00:00:00"), Clock::WallPoint::max());
+    EXPECT_EQ(Clock::FromUtc({1000, 1, 1, 0, 0, 0, 0}), Clock::WallPoint::min());
+    EXPECT_EQ(Clock::ToUtc(*Clock::ParseIso8601("2200-12-31T23:59:59Z")), (DateTime{2200, 12, 31, 23, 59, 59, 0}));
+}
+
+TEST(InputTest, ThePointerIsFingerZeroAndAKeyIsDownForOneFrame) {
+    Input in;
+    in.PointerDown({10, 20});
+    in.KeyDown(KeyCode::Escape);
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::Escape));
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::Escape)) << "a key press lasts one frame";
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+TEST(DeviceTest, LanguageKeepsItsLanguagePartAndOnlyWebAddressesOpen) {
+    struct Case {
+        const char* code;
+        const char* language;
+    };
+    const Case cases[] = {{"ru_RU.UTF-8", "ru"}, {"de-AT", "de"}, {"FR", "fr"}, {"C", "en"}, {"POSIX", "en"}, {"", "en"}};
+    for (auto& c : cases) {
+        Device d(c.code, "1.0.0", false);
+        EXPECT_EQ(d.language(), c.language) << c.code;
+    }
+    for (const char* good : {"http://example.org/a", "HTTPS://example.org"}) EXPECT_TRUE(Device::IsWebAddress(good)) << good;
+    for (const char* bad : {"ftp://example.org", "xhttp://example.org", "https://exa mple.org", "https://a\nb", "file:///etc"})
+        EXPECT_FALSE(Device::IsWebAddress(bad)) << bad;
+}
+
+TEST(DeviceTest, ToastsAndOpenedAddressesAreRecordedAndARefusedAddressIsNotOpened) {
+    LogCapture log;
+    Device d("en", "1.0.0", false);
+    std::vector<std::string> opened;
+    d.SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    d.ShowToast("Saved");
+    EXPECT_EQ(d.toasts(), std::vector<std::string>{"Saved"});
+    EXPECT_TRUE(log.Contains("toast: Saved"));
+    EXPECT_TRUE(d.OpenURL("https://example.org"));
+    EXPECT_FALSE(d.OpenURL("javascript:alert(1)"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org"});
+    EXPECT_EQ(d.openedUrls(), std::vector<std::string>{"https://example.org"});
+}
+
+TEST(AudioTest, WithoutASoundDeviceOnlyLoopsPlayingCountAsPlaying) {
+    Audio audio;
+    AudioClip clip;
+    clip.name = "click";
+    const uint64_t loop = audio.NewSourceId(), once = audio.NewSourceId(), never = audio.NewSourceId();
+    audio.Play(loop, clip, 1, true);
+    audio.Play(once, clip, 1, false);
+    EXPECT_TRUE(audio.IsPlaying(loop));
+    EXPECT_FALSE(audio.IsPlaying(once)) << "a one-shot ends at once";
+    EXPECT_FALSE(audio.IsPlaying(never));
+    audio.Stop(loop);
+    EXPECT_FALSE(audio.IsPlaying(loop));
+}
