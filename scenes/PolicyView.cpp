@@ -83,7 +83,10 @@ void BuildPolicyScene(engine::Engine& e) {
     window.NextScene = "Splash";
     window.LoadNextSceneOn = true;
 
-    Label(windowObj, "Title", "<b>" + title + "</b>", 60, kInk, {40, 36, 880, 90}, engine::TextAlign::MiddleCenter, lang);
+    auto& heading =
+        Label(windowObj, "Title", "<b>" + title + "</b>", 60, kInk, {40, 36, 880, 90}, engine::TextAlign::MiddleCenter, lang);
+    heading.bestFit = true;  // long titles shrink onto one line
+    heading.minFontSize = 30;
 
     // The policy body in a scroll view.
     auto& policy = e.CreateObject("Policy", &windowObj);
@@ -133,6 +136,8 @@ void BuildPolicyScene(engine::Engine& e) {
     agree.SetIsOn(false, /*notify=*/false);
     agree.onValueChanged.AddListener("CheckBoxChanged", [&window](bool) { window.CheckBoxChanged(); });
     auto& enter = Label(apply, "PolicyEnterText", "", 34, kInk, {140, 0, 780, 100}, lineAlign, lang);
+    enter.bestFit = true;  // long sentences shrink to their two lines
+    enter.minFontSize = 22;
     window.PolicyEnterText = &enter;
     // The line itself is a button too: pressing the words ticks the box.
     auto& enterButton = enter.gameObject().AddComponent<engine::Button>();
@@ -147,7 +152,9 @@ void BuildPolicyScene(engine::Engine& e) {
         auto& adsCheck = apply.AddComponent<privacy::PersonolizedAdsCheck>();
         adsCheck.CheckBox = &adsBox;
         adsBox.onValueChanged.AddListener("Change", [&adsCheck](bool) { adsCheck.Change(); });
-        Label(apply, "PersonalAdsText", ads, 34, kInk, {140, 110, 780, 100}, lineAlign, lang);
+        auto& adsText = Label(apply, "PersonalAdsText", ads, 34, kInk, {140, 110, 780, 100}, lineAlign, lang);
+        adsText.bestFit = true;
+        adsText.minFontSize = 22;
     }
 
     auto& accept = engine::AddLabelledButton(apply, "ApplyButton", {500, 250, 420, 130}, kAccent, 30,

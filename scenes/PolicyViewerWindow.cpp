@@ -25,12 +25,14 @@ engine::GameObject& OpenPolicyViewer(engine::Engine& e) {
     root.AddComponent<engine::Image>().color = {0.05f, 0.02f, 0.12f, 0.72f};  // keeps presses off the screen below
 
     auto& card = e.CreateObject("Card", &root);
-    engine::EnsureRectTransform(card).SetRect(60, 140, 960, 1640);
+    engine::EnsureRectTransform(card).SetRect(60, 140, 960, 1600);  // clear of the banner
     auto& face = card.AddComponent<engine::Image>();
     face.color = engine::Color::Rgb(0xf7f3ff);
     face.cornerRadius = 36;
     auto& heading = engine::AddLabel(card, "Title", "<b>" + title + "</b>", 60, ink, engine::Rect{40, 36, 880, 90});
     heading.language = lang;
+    heading.bestFit = true;  // long titles ("Политика конфиденциальности") shrink onto one line
+    heading.minFontSize = 30;
 
     auto& status = engine::AddLabel(card, "Status", "", 40, ink, engine::Rect{40, 600, 880, 200});
     status.language = lang;

@@ -2,10 +2,12 @@
 
 #include "bootstrap/StartScreenManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/PolicyViewerWindow.h"
 #include "scenes/Look.h"
 #include "scenes/SplashView.h"
 #include "scenes/TaskPanelView.h"
 #include "quests/Task_ClickEvent.h"
+#include "privacy/PrivacyLocalizator.h"
 #include "texts/Localizator.h"
 
 #include "engine/core/Device.h"
@@ -104,6 +106,11 @@ void BuildStartScreen(engine::Engine& e) {
         if (auto* img = shadow->GetComponent<engine::Image>()) img->cornerRadius = 85;
     auto& face = AddPicture(sound.gameObject(), "Sound", kSoundOn, {21, 21, 128, 128});
     manager.Sound = face;
+
+    // The privacy policy can be read again (and withdrawn) from here.
+    AddButton(canvas, "PrivacyButton", {190, 1635, 700, 100}, palette::Violet,
+              privacy::PrivacyLocalizator::GetTextValue("PrivacyPolicy.PolicyButton"), 36, "OpenPolicyViewer",
+              [&e] { OpenPolicyViewer(e); });
 
     AddQuestButton(canvas, 60, 1040);
     AddTasklessWindow(canvas);

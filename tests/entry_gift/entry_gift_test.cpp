@@ -5,6 +5,8 @@
 #include "entry_gift/UITemplate.h"
 #include "support/game/fakes.h"
 
+#include "bootstrap/ServicesRegistration.h"
+
 #include "engine/core/AssetLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -188,4 +190,21 @@ TEST(EntryGift, LeavingTheScreenUntakenPreparesAFreshWindowUnderTheNewCanvas) {
     ASSERT_FALSE(second.IsFaulted());
     ASSERT_NE(world.Window(), nullptr);
     EXPECT_EQ(world.made, 1);  // the asset stayed loaded, so no second platform load
+}
+
+TEST(EntryGift, TheBoundServicesAreBuiltOnFirstUseWellAfterRegistration) {
+    engine::EngineOptions o;
+    o.editor = true;
+    engine::Engine engine(std::move(o));
+    game::InstallServices(engine);  // the registration object is gone when this returns
+    auto logic = engine.container().Resolve<IEntryGiftLogic>();
+    auto factory = engine.container().Resolve<IEntryGiftFactory>();
+    auto provider = engine.container().Resolve<IAssetProvider>();
+    EXPECT_NE(dynamic_cast<EntryGiftLogic*>(logic.get()), nullptr);
+    EXPECT_NE(dynamic_cast<EntryGiftFactory*>(factory.get()), nullptr);
+    EXPECT_NE(dynamic_cast<AssetProvider*>(provider.get()), nullptr);
+    EXPECT_EQ(logic, engine.container().Resolve<IEntryGiftLogic>());  // one for the whole process
+    engine.prefs().SetInt(EntryGiftLogic::AchievedKey, 1);
+    auto prepared = logic->Prepare();  // reads the store through the engine it was given
+    EXPECT_TRUE(prepared.IsDone());
 }

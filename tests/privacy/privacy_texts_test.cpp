@@ -1,4 +1,8 @@
 #include "privacy/PrivacyLocalizator.h"
+#include "privacy/PrivacyLocalizedText.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 #include "privacy/Unescape.h"
 
 #include "engine/core/Log.h"
@@ -92,7 +96,8 @@ TEST(UnescapeText, RemovesEscapesByTheRegularExpressionRules) {
         {R"(one\ntwo)", "one\ntwo"},
         {R"(\r\t\f\v\a\e)", "\r\t\f\v\a\x1b"},
         {R"(\x41\u00e9\u0416)", "A\xC3\xA9\xD0\x96"},
-        {R"(\uD83D\uDE00)", "\xF0\x9F\x98\x80"},
+        {R"(\uD83D\uDE00!)", "\xF0\x9F\x98\x80!"},
+        {R"(\uDB40\uDC41)", "\xF3\xA0\x81\x81"},  // a plane-14 character: every bit of the lead byte counts
         {R"(back\\slash \" \q \<b\>)", "back\\slash \" q <b>"},
         {"plain <i>rich</i>", "plain <i>rich</i>"},
         // Unreadable escapes leave the whole text as it came.
@@ -102,4 +107,21 @@ TEST(UnescapeText, RemovesEscapesByTheRegularExpressionRules) {
         {"ends with \\", "ends with \\"},
     };
     for (auto& c : cases) EXPECT_EQ(privacy::UnescapeText(c.in), c.out) << c.in;
+}
+
+TEST(PrivacyLocalizedText, PutsItsKeysTextIntoTheWidgetWithTheLanguagesFont) {
+    FreshChoice fresh("ar");
+    engine::Engine engine;
+    auto& obj = engine.CreateObject("Label");
+    obj.SetActive(false);
+    auto& text = obj.AddComponent<engine::Text>();
+    obj.AddComponent<privacy::PrivacyLocalizedText>().key = "PrivacyPolicy.Apply";
+    obj.SetActive(true);
+    EXPECT_EQ(text.text, "قبول");
+    EXPECT_EQ(text.language, "ar");
+    auto& empty = engine.CreateObject("NoKey");
+    auto& untouched = empty.AddComponent<engine::Text>();
+    untouched.text = "kept";
+    empty.AddComponent<privacy::PrivacyLocalizedText>();
+    EXPECT_EQ(untouched.text, "kept");
 }

@@ -334,3 +334,44 @@ TEST(PolicyLayout, ContentResizeSizesToTheTargetAfterAFifthOfASecondAndScrollsTo
     EXPECT_FLOAT_EQ(target.anchoredPosition.y, 650);
     EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
 }
+
+TEST(SetPolicyText, PutsTheRemoteTextUnescapedUnlessItSaysBase) {
+    struct Case {
+        const char* remote;
+        const char* shown;
+    } cases[] = {{"base", "Built-in"}, {"", ""}, {"One\\nTwo", "One\nTwo"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.remote);
+        engine::Engine engine;
+        auto remote = std::make_shared<TextRemote>();
+        remote->text = c.remote;
+        engine.container().BindInstance<contracts::IRemote>(remote);
+        auto& obj = engine.CreateObject("Policy");
+        obj.SetActive(false);
+        auto& text = obj.AddComponent<engine::Text>();
+        text.text = "Built-in";
+        obj.AddComponent<privacy::SetPolicyText>().PolicyComponent = &text;
+        obj.SetActive(true);
+        EXPECT_EQ(text.text, c.shown);
+    }
+    privacy::SetPolicyText unset;  // no widget: nothing to do, nothing breaks
+    TextRemote remote;
+    unset.SetText(&remote);
+    unset.SetText(nullptr);
+}
+
+TEST(PrivacyPolicyLookWindow, AnEmptyRemoteTextKeepsTheBuiltInPolicy) {
+    engine::Engine engine;
+    auto remote = std::make_shared<TextRemote>();
+    remote->text = "";
+    engine.container().BindInstance<contracts::IRemote>(remote);
+    auto& root = engine.CreateObject("Viewer");
+    auto& body = engine.CreateObject("Body", &root).AddComponent<engine::Text>();
+    body.text = "Built-in";
+    auto& viewer = root.AddComponent<privacy::PrivacyPolicyLookWindow>();
+    viewer.PolicyText = &body;
+    for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+    EXPECT_TRUE(viewer.isPoliticsLoaded());
+    EXPECT_EQ(body.text, "Built-in");
+    privacy::PrivacyLocalizator::ResetChoice();
+}
