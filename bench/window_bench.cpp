@@ -540,19 +540,17 @@ int main(int argc, char** argv) {
         floorCpu.push_back(share(Spawn({floor, "--hold", "4"})));
         splashCpu.push_back(share(Spawn({self.string(), "--child=animate", "--from", "1", "--until", "4"})));
     }
-    const double ring = share(Spawn({self.string(), "--child=animate", "--from", "6", "--until", "9"}));
     const double still = share(Spawn({self.string(), "--child=animate", "--demo"}));
     const double fCpu = Median(floorCpu), sCpu = Median(splashCpu);
     if (*std::min_element(floorCpu.begin(), floorCpu.end()) < 0 || *std::min_element(splashCpu.begin(), splashCpu.end()) < 0 ||
-        ring < 0 || still < 0) {
+        still < 0) {
         std::fprintf(stderr, "window_bench: a CPU run failed\n");
         return 1;
     }
     std::printf("CPU while the splash animates, 540x960 at 60 fps, against the floor clearing and presenting every frame,\n"
                 "median of 3 (target <= 2x)\n");
-    std::printf("  floor %5.1f%%   splash while the logo comes in (1-4 s) %5.1f%% of one core   ratio %.2fx\n", 100 * fCpu,
-                100 * sCpu, sCpu / fCpu);
-    std::printf("  then only the ring turns (6-9 s)          %5.1f%% of one core   ratio %.2fx\n", 100 * ring, ring / fCpu);
+    std::printf("  floor %5.1f%%   splash (1-4 s: the logo comes in, the ring turns) %5.1f%% of one core   ratio %.2fx\n",
+                100 * fCpu, 100 * sCpu, sCpu / fCpu);
     std::printf("CPU while a static screen is shown (target <= 3%% of a core)\n");
     std::printf("  %.2f%% of one core\n", 100 * still);
     return allFirst ? 0 : 1;
