@@ -1,21 +1,23 @@
 // The window host against its budgets, each measured in the same run as its floor:
 //
-//   frame   one window frame of a busy demo scene (300 world sprites, 50 text widgets),
+//   frame   one window frame of a busy scene (300 turning world sprites, 50 text widgets),
 //           drawn and presented through the accelerated renderer (Mesa's software GL
 //           under Xvfb), as a share of the 16.7 ms frame budget        target <= 25%
-//   start   process start to the first presented frame, against start_floor (an empty
-//           SDL program opening the same window and renderer, presenting once)
-//                                                                         target <= 1.3x
-//   memory  peak resident memory of the window host on its start screen, against the
+//           and its cost curve at 100, 1,000 and 10,000 sprites (--objects N: one size)
+//   start   process start to the first presented frame, which must show the splash (its
+//           pixels are read back), against start_floor (a bare SDL program opening the
+//           same window and renderer, presenting once)                  target <= 1.3x
+//   memory  peak resident memory of the window host on its first screen, against the
 //           floor's peak                                                  target <= +60 MiB
+//   animate CPU while the splash animates, window left alone, against start_floor
+//           clearing and presenting every frame at the same size and rate   target <= 2x
 //   static  CPU time while a static screen is shown, share of one core   target <= 3%
 //
-// The start screen is a demo one (title, buttons, a gauge, emoji pictures) until the
-// game's own is drawn by this host; --game measures the game's first scene instead.
-//
-// Needs a display: without DISPLAY the bench runs itself again under xvfb-run. start_floor
-// must sit next to this executable. Sound goes to SDL's dummy driver.
+// --demo measures a demo start screen instead of the game's first screen for start and
+// memory. Needs a display: without DISPLAY the bench runs itself again under xvfb-run.
+// start_floor must sit next to this executable. Sound goes to SDL's dummy driver.
 #include "bench/BenchTiming.h"
+#include "bootstrap/Splash.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -47,6 +49,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -117,7 +120,7 @@ public:
     }
 };
 
-void BuildBusyScene(engine::Engine& e) {
+void BuildBusyScene(engine::Engine& e, int sprites, int moving) {
     RegisterOrb(e);
     auto& cam = e.CreateObject("Main Camera");
     cam.tag = "MainCamera";
@@ -128,14 +131,14 @@ void BuildBusyScene(engine::Engine& e) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < sprites; ++i) {
         auto& o = e.CreateObject("Sprite" + std::to_string(i));
         o.transform.localPosition = {rnd() * 5.6f - 2.8f, rnd() * 10 - 5, 0};
         auto& s = o.AddComponent<engine::SpriteRenderer>();
         s.picture = i % 6 == 0 ? std::string("orb") : std::string("emoji:") + kEmoji[i % 10];
         s.size = {0.35f + rnd() * 0.4f, 0.35f + rnd() * 0.4f};
         s.color = engine::Color{1, 1, 1, 0.6f + 0.4f * rnd()};
-        spinner.sprites.push_back(&o);
+        if (i < moving) spinner.sprites.push_back(&o);
     }
     auto& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -201,7 +204,7 @@ struct Rig {
     std::unique_ptr<desktop::SdlRenderer> renderer;
     std::string rendererName;
 
-    Rig(int w, int h) {
+    Rig(int w, int h, int sprites, int moving) {
         window.reset(SDL_CreateWindow("Portal Riddles", 0, 0, w, h, SDL_WINDOW_SHOWN));
         if (!window) return;
         sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));  // no vsync: time the work
@@ -211,7 +214,7 @@ struct Rig {
         rendererName = info.name ? info.name : "?";
         engine = std::make_unique<engine::Engine>();
         desktop::InstallFonts(*engine);
-        BuildBusyScene(*engine);
+        BuildBusyScene(*engine, sprites, moving);
         renderer = std::make_unique<desktop::SdlRenderer>(sdl.get(), desktop::FontsOf(*engine),
                                                           desktop::ScenePictures(*engine));
         engine->SetRenderHook([this] { desktop::DrawScene(*engine, *renderer); });
@@ -223,16 +226,16 @@ struct Rig {
         engine.reset();
     }
     bool ok() const { return renderer != nullptr; }
+    // The turning sprites change every frame, so every frame is drawn and presented.
     void Frame() {
         SDL_PumpEvents();
-        renderer->Invalidate();
         engine->Frame(1.0 / 60);
-        SDL_RenderPresent(sdl.get());
+        renderer->Present();
     }
 };
 
 void BM_WindowFrame(benchmark::State& state) {
-    Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 300, 300);
     if (!rig.ok()) {
         state.SkipWithError(SDL_GetError());
         return;
@@ -243,9 +246,10 @@ void BM_WindowFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // Frame times of the busy scene in a window of the given size; nullopt without a window.
-std::optional<benchtiming::Timing> TimeFrames(int w, int h, int frames) {
-    Rig rig(w, h);
+std::optional<benchtiming::Timing> TimeFrames(int w, int h, int sprites, int moving) {
+    Rig rig(w, h, sprites, moving);
     if (!rig.ok()) return std::nullopt;
+    const int frames = std::clamp(60000 / std::max(sprites, 1), 20, 200);
     return benchtiming::PerCall(frames, [&](int) { rig.Frame(); });
 }
 
@@ -256,6 +260,13 @@ struct ChildResult {
     double startMs = 0;   // spawn to "present_ns"
     double maxRssMiB = 0;  // the child's own "peak_kib" line
     std::string out;
+    // The number after `key` in the child's output.
+    std::optional<double> Value(const char* key) const {
+        const std::string k = std::string(key) + " ";
+        const auto at = out.find(k);
+        if (at == std::string::npos) return std::nullopt;
+        return std::strtod(out.c_str() + at + k.size(), nullptr);
+    }
 };
 
 ChildResult Spawn(const std::vector<std::string>& args) {
@@ -287,13 +298,11 @@ ChildResult Spawn(const std::vector<std::string>& args) {
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (const auto peak = r.out.find("peak_kib "); peak != std::string::npos)
-        r.maxRssMiB = static_cast<double>(std::strtol(r.out.c_str() + peak + 9, nullptr, 10)) / 1024.0;
+    if (const auto peak = r.Value("peak_kib")) r.maxRssMiB = *peak / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const auto at = r.out.find("present_ns ");
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && at != std::string::npos) {
+    if (at != std::string::npos)
         r.startMs = static_cast<double>(std::strtoll(r.out.c_str() + at + 11, nullptr, 10) - t0) / 1e6;
-        r.ok = true;
-    }
     return r;
 }
 
@@ -303,7 +312,8 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Stops the app after `seconds` of frames, measuring the CPU used from `fromSeconds` on.
+// Quits the app after `until` seconds of frames, printing the CPU used from `from` on
+// per second of wall time (all threads: the GL driver's too).
 class HoldProbe : public engine::Component {
 public:
     double from = 1, until = 4;
@@ -320,7 +330,7 @@ public:
         }
         if (now - _t0 >= until) {
             const double share = (CpuSeconds() - _cpu0) / (now - _wall0);
-            std::printf("static_cpu %.5f\n", share);
+            std::printf("cpu_share %.5f\n", share);
             std::fflush(stdout);
             GetEngine().Quit();
         }
@@ -332,16 +342,29 @@ private:
     double _t0 = 0, _cpu0 = 0, _wall0 = 0;
 };
 
-// The window host on its start screen: "start" exits after the first present, "hold"
-// stays 4 s and reports the CPU share of its last 3 s.
-int RunChild(const std::string& mode, bool game) {
+// Output pixel (x, y) of the frame about to be presented, as 0xRRGGBB.
+uint32_t ReadPixel(SDL_Renderer* r, int x, int y) {
+    uint32_t px = 0;
+    const SDL_Rect at{x, y, 1, 1};
+    if (SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return 0xFF000000u;
+    return px & 0xFFFFFF;
+}
+
+// The window host on the game's first screen (or the demo start screen):
+//   start   exits after the first present, printing the colours of two corner pixels
+//   animate stays 4 s and reports the CPU share of its last 3 s
+int RunChild(const std::string& mode, bool demo, double from, double until) {
     std::unique_ptr<engine::Engine> e;
     std::optional<fs::path> dataDir;
-    if (game) {
+    if (!demo) {
         hosts::AppOptions o;
         dataDir = fs::temp_directory_path() / ("pr-window-bench-" + std::to_string(getpid()));
         o.dataDir = *dataDir;
+        // A returning player's start (no consent form over the splash); the region lookup
+        // goes to a closed local port, not outside.
+        o.resources = fs::path(PR_SOURCE_DIR) / "bench" / "resources";
         e = hosts::MakeEngine(o);
+        e->prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);  // the privacy window was answered before
         e->dispatcher().BindToCurrentThread();
         e->LoadSceneNow(hosts::InstallContent(*e, false));
     } else {
@@ -349,20 +372,25 @@ int RunChild(const std::string& mode, bool game) {
         BuildStartScreen(*e);
     }
     desktop::DesktopOptions opt;
+    opt.onFirstPresent = [] {
+        std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
+        std::fflush(stdout);
+    };
     if (mode == "start") {
         opt.maxFrames = 1;
-        opt.onFirstPresent = [] {
-            std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
-            std::fflush(stdout);
+        bool first = true;
+        opt.beforePresent = [first](SDL_Renderer* r) mutable {
+            if (!std::exchange(first, false)) return;
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(r, &w, &h);
+            std::printf("first_frame %06x %06x\n", ReadPixel(r, 2, 2), ReadPixel(r, w - 3, h - 3));
         };
     } else {
         auto& probe = e->CreateObject("HoldProbe");
-        probe.AddComponent<HoldProbe>();
+        auto& p = probe.AddComponent<HoldProbe>();
+        p.from = from;
+        p.until = until;
         e->DontDestroyOnLoad(probe);  // the game moves on to other scenes
-        opt.onFirstPresent = [] {
-            std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
-            std::fflush(stdout);
-        };
     }
     const int rc = desktop::Run(*e, opt);
     e.reset();
@@ -372,6 +400,25 @@ int RunChild(const std::string& mode, bool game) {
         fs::remove_all(*dataDir, ec);
     }
     return rc;
+}
+
+bool NearRgb(uint32_t got, uint32_t want, int tolerance) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// Whether the first frame's corner pixels are the first screen's: the splash's night sky
+// (violet at the top, midnight blue at the bottom) or the demo screen's backdrop.
+bool ShowsFirstScreen(const ChildResult& r, bool demo) {
+    const auto at = r.out.find("first_frame ");
+    if (at == std::string::npos) return false;
+    char* end = nullptr;
+    const auto top = static_cast<uint32_t>(std::strtoul(r.out.c_str() + at + 12, &end, 16));
+    const auto bottom = static_cast<uint32_t>(std::strtoul(end, nullptr, 16));
+    if (demo) return NearRgb(top, 0x22305A, 3) && NearRgb(bottom, 0x22305A, 3);
+    return NearRgb(top, 0x2A1755, 10) && NearRgb(bottom, 0x36276E, 10);
 }
 
 // Runs this program again under a virtual X server when there is no display.
@@ -389,7 +436,8 @@ void EnsureDisplay(int argc, char** argv) {
     for (auto& a : args) cargs.push_back(a.data());
     cargs.push_back(nullptr);
     execvp("xvfb-run", cargs.data());
-    std::fprintf(stderr, "window_bench: no DISPLAY and xvfb-run cannot start (install xvfb): %s\n", std::strerror(errno));
+    std::fprintf(stderr, "window_bench: no DISPLAY and xvfb-run cannot start (install xvfb: PR_BENCH=1 scripts/setup.sh): %s\n",
+                 std::strerror(errno));
     std::exit(1);
 }
 
@@ -397,12 +445,17 @@ void EnsureDisplay(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::string child;
-    bool game = false;
+    bool demo = false;
+    double from = 1, until = 4;  // the CPU probe's window, seconds after the first frame
+    std::vector<int> sizes{100, 1000, 10000};
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a.rfind("--child=", 0) == 0) child = a.substr(8);
-        else if (a == "--game") game = true;
+        else if (a == "--demo") demo = true;
+        else if (a == "--from" && i + 1 < argc) from = std::atof(argv[++i]);
+        else if (a == "--until" && i + 1 < argc) until = std::atof(argv[++i]);
+        else if (a == "--objects" && i + 1 < argc) sizes = {std::max(1, std::atoi(argv[++i]))};
         else rest.push_back(argv[i]);
     }
     // The window is the point here: never the offscreen driver, never a real sound card.
@@ -414,7 +467,7 @@ int main(int argc, char** argv) {
         fs::permissions(rt, fs::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
     }
-    if (!child.empty()) return RunChild(child, game);
+    if (!child.empty()) return RunChild(child, demo, from, until);
     EnsureDisplay(argc, argv);
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -426,10 +479,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nwindow frame, 300 sprites + 50 texts, drawn and presented (budget %.1f ms, target <= 25%%)\n",
+    std::printf("\nwindow frame, 300 turning sprites + 50 texts, drawn and presented (budget %.1f ms, target <= 25%%)\n",
                 kBudgetMs);
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        const auto t = TimeFrames(w, h, 200);
+        const auto t = TimeFrames(w, h, 300, 300);
         if (!t) {
             std::fprintf(stderr, "window_bench: no %dx%d window: %s\n", w, h, SDL_GetError());
             return 1;
@@ -437,45 +490,70 @@ int main(int argc, char** argv) {
         std::printf("  %4dx%-4d  median %6.2f ms  p99 %6.2f ms  = %5.1f%% of the budget\n", w, h, t->medianUs / 1000,
                     t->p99Us / 1000, 100 * t->medianUs / 1000 / kBudgetMs);
     }
+    std::printf("cost curve at 1080x1920, N turning sprites + 50 texts\n");
+    for (int n : sizes) {
+        const auto t = TimeFrames(1080, 1920, n, n);
+        if (!t) return 1;
+        std::printf("  %6d sprites  median %8.2f ms  = %6.1f%% of the budget\n", n, t->medianUs / 1000,
+                    100 * t->medianUs / 1000 / kBudgetMs);
+    }
+    if (const auto t = TimeFrames(1080, 1920, 300, 30))
+        std::printf("1080x1920, 30 of the 300 sprites turning (the rest still): median %.2f ms = %.1f%% of the budget\n",
+                    t->medianUs / 1000, 100 * t->medianUs / 1000 / kBudgetMs);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path floor = self.parent_path() / "start_floor";
+    const std::string floor = (self.parent_path() / "start_floor").string();
     std::vector<double> floorMs, hostMs, floorRss, hostRss;
     auto childArgs = [&](const char* mode) {
         std::vector<std::string> a{self.string(), mode};
-        if (game) a.push_back("--game");
+        if (demo) a.push_back("--demo");
         return a;
     };
+    bool allFirst = true;
     for (int i = 0; i < 7; ++i) {
-        ChildResult f = Spawn({floor.string()});
+        ChildResult f = Spawn({floor});
         ChildResult h = Spawn(childArgs("--child=start"));
-        if (!f.ok || !h.ok) {
+        if (!f.ok || !h.ok || f.startMs <= 0 || h.startMs <= 0) {
             std::fprintf(stderr, "window_bench: a start run failed (floor %s, host %s)\n", f.ok ? "ok" : "failed",
                          h.ok ? "ok" : "failed");
             return 1;
         }
+        allFirst = allFirst && ShowsFirstScreen(h, demo);
         floorMs.push_back(f.startMs);
         hostMs.push_back(h.startMs);
         floorRss.push_back(f.maxRssMiB);
+        hostRss.push_back(h.maxRssMiB);
     }
-    ChildResult hold = Spawn(childArgs("--child=hold"));
-    const auto cpuAt = hold.out.find("static_cpu ");
-    if (!hold.ok || cpuAt == std::string::npos) {
-        std::fprintf(stderr, "window_bench: the static-screen run failed\n");
+    const char* screen = demo ? "the demo start screen" : "the splash";
+    const double fMs = Median(floorMs), hMs = Median(hostMs), fRss = Median(floorRss), hRss = Median(hostRss);
+    std::printf("\nstart to the first presented frame, median of 7 (target <= 1.3x)\n");
+    std::printf("  floor %7.1f ms   host %7.1f ms   ratio %.2fx   first frame shows %s: %s\n", fMs, hMs, hMs / fMs,
+                screen, allFirst ? "yes, every run" : "NO");
+    std::printf("peak memory on the first screen (target <= floor + 60 MiB)\n");
+    std::printf("  floor %7.1f MiB  host %7.1f MiB  floor + %.1f MiB\n", fRss, hRss, hRss - fRss);
+
+    // CPU shares swing with the machine's load: floor and splash take turns, medians of three.
+    auto share = [](const ChildResult& r) { return r.Value("cpu_share").value_or(-1); };
+    std::vector<double> floorCpu, splashCpu;
+    for (int i = 0; i < 3; ++i) {
+        floorCpu.push_back(share(Spawn({floor, "--hold", "4"})));
+        splashCpu.push_back(share(Spawn({self.string(), "--child=animate", "--from", "1", "--until", "4"})));
+    }
+    const double ring = share(Spawn({self.string(), "--child=animate", "--from", "6", "--until", "9"}));
+    const double still = share(Spawn({self.string(), "--child=animate", "--demo"}));
+    const double fCpu = Median(floorCpu), sCpu = Median(splashCpu);
+    if (*std::min_element(floorCpu.begin(), floorCpu.end()) < 0 || *std::min_element(splashCpu.begin(), splashCpu.end()) < 0 ||
+        ring < 0 || still < 0) {
+        std::fprintf(stderr, "window_bench: a CPU run failed\n");
         return 1;
     }
-    const double cpu = std::strtod(hold.out.c_str() + cpuAt + 11, nullptr);
-    const double fMs = Median(floorMs), hMs = Median(hostMs), fRss = Median(floorRss);
-    const char* screen = game ? "the game's first screen" : "demo start screen";
-    std::printf("\nstart to first presented frame (%s), median of 7 (target <= 1.3x)\n", screen);
-    std::printf("  floor %7.1f ms   host %7.1f ms   ratio %.2fx\n", fMs, hMs, hMs / fMs);
-    std::printf("peak memory on the start screen (target <= floor + 60 MiB)\n");
-    std::printf("  floor %7.1f MiB  host %7.1f MiB  floor + %.1f MiB\n", fRss, hold.maxRssMiB, hold.maxRssMiB - fRss);
-    if (game)
-        std::printf("CPU on the game's first screen (it animates, so every frame is drawn; the 3%% target is for a static one)\n");
-    else
-        std::printf("CPU while the static screen is shown (target <= 3%% of a core)\n");
-    std::printf("  %.2f%% of one core\n", 100 * cpu);
-    return 0;
+    std::printf("CPU while the splash animates, 540x960 at 60 fps, against the floor clearing and presenting every frame,\n"
+                "median of 3 (target <= 2x)\n");
+    std::printf("  floor %5.1f%%   splash while the logo comes in (1-4 s) %5.1f%% of one core   ratio %.2fx\n", 100 * fCpu,
+                100 * sCpu, sCpu / fCpu);
+    std::printf("  then only the ring turns (6-9 s)          %5.1f%% of one core   ratio %.2fx\n", 100 * ring, ring / fCpu);
+    std::printf("CPU while a static screen is shown (target <= 3%% of a core)\n");
+    std::printf("  %.2f%% of one core\n", 100 * still);
+    return allFirst ? 0 : 1;
 }

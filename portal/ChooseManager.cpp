@@ -117,7 +117,7 @@ std::string ChooseManager::SecondsToClockFormat(float seconds) {
     const float s = rest - m * 60.0f;
     auto part = [](float v) {
         std::string text = v == std::trunc(v) ? fmt::format("{:.0f}", v) : fmt::format("{}", v);
-        return v < 10 ? "0" + text : text;
+        return v < 10 ? fmt::format("0{}", text) : text;
     };
     return part(h) + ":" + part(m) + ":" + part(s);
 }

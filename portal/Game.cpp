@@ -460,7 +460,7 @@ void Game::SecondsToClockFormat(int secs) {
     if (!txt) return;
     const int ss = secs % 60;
     const int mm = std::clamp(EnergyMax - Energy - 1, 0, EnergyMax);
-    auto two = [](int n) { return n <= 9 ? "0" + std::to_string(n) : std::to_string(n); };
+    auto two = [](int n) { return n <= 9 ? fmt::format("0{}", n) : fmt::format("{}", n); };
     if (Energy == EnergyMax) {
         txt->gameObject().SetActive(false);
         return;

@@ -44,7 +44,7 @@ public:
     static const std::string SecondsSaveKey;
     static const std::string DateTimeSaveKey;
     static const std::string EnrgBoosterSaveKey;
-    // World units per canvas pixel column: the camera shows 10 units over 1920 pixels.
+    // Canvas pixels per world unit: the camera shows 10 units over the 1920-pixel height.
     static constexpr float kPixelsPerUnit = 192;
 
     // --- set in the scene ---

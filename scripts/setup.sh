@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The window benchmark runs under a virtual X server; only benchmark machines need it.
+if [ "${PR_BENCH:-0}" = "1" ]; then PACKAGES+=(xvfb xauth); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

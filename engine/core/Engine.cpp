@@ -97,8 +97,7 @@ void Engine::RegisterComponent(GameObject& obj, std::shared_ptr<Component> c) {
 
 void Engine::EndBuild() {
     if (--_buildDepth > 0) return;
-    auto pending = std::move(_pendingWake);
-    _pendingWake.clear();
+    const auto pending = std::exchange(_pendingWake, {});
     for (auto& w : pending)
         if (auto c = w.lock())
             if (!c->_destroyed && c->gameObject().activeInHierarchy()) Wake(*c);
@@ -268,12 +267,10 @@ void Engine::DestroyNow(GameObject& obj) {
 void Engine::ProcessDestroys() {
     // OnDestroy may destroy more; keep going until nothing is pending.
     while (!_destroyComponents.empty() || !_destroyObjects.empty()) {
-        auto comps = std::move(_destroyComponents);
-        _destroyComponents.clear();
+        const auto comps = std::exchange(_destroyComponents, {});
         for (auto& w : comps)
             if (auto c = w.lock()) DestroyComponentNow(*c);
-        auto objs = std::move(_destroyObjects);
-        _destroyObjects.clear();
+        const auto objs = std::exchange(_destroyObjects, {});
         for (auto& w : objs)
             if (auto o = w.lock()) DestroyNow(*o);
     }

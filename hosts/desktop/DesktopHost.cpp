@@ -117,10 +117,25 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
     engine.SetRenderHook([&] { DrawScene(engine, renderer); });
 
     std::function<void()> onFirstPresent = options.onFirstPresent;
+    // A scene that draws nothing would be presented as a black frame: wait for one that
+    // draws, but not for ever (a scene may really be empty).
+    const Clock::time_point opened = Clock::now();
     uint64_t presented = 0;
+    bool shown = false;
     auto present = [&] {
-        if (!renderer.frameChanged()) return;
-        SDL_RenderPresent(sdl.get());
+        if (!shown) {
+            if (!renderer.frameHasContent() && Clock::now() - opened < std::chrono::seconds(1)) return;
+            // What is drawn but was held back goes up now, unchanged or not.
+            if (!renderer.frameChanged()) {
+                renderer.Invalidate();
+                DrawScene(engine, renderer);
+            }
+            shown = true;
+        } else if (!renderer.frameChanged()) {
+            return;
+        }
+        if (options.beforePresent) options.beforePresent(sdl.get());
+        renderer.Present();
         ++presented;
         if (onFirstPresent) std::exchange(onFirstPresent, nullptr)();
     };
@@ -171,12 +186,14 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         engine.Frame(dt);
         input.AfterFrame();
         present();
-        openAudio();
+        if (shown) openAudio();
         if (engine.quitRequested()) return !(over = true);
         if (options.maxFrames && presented >= options.maxFrames) {
             engine.Quit();
             return !(over = true);
         }
+        // Nothing on screen yet: the next frame may be the first that draws, so no waiting.
+        if (!shown) return true;
         // Vsync paces only frames that present; a static screen sleeps to the frame rate.
         const auto deadline = frameStart + std::chrono::duration_cast<Clock::duration>(period);
         if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);

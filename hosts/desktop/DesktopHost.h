@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+struct SDL_Renderer;
 namespace hosts {
 class Recorder;
 }
@@ -23,6 +24,9 @@ struct DesktopOptions {
     uint64_t maxFrames = 0;
     // Called once, right after the first frame is on screen.
     std::function<void()> onFirstPresent;
+    // Called with the frame drawn, right before each present (benchmarks and tests read
+    // its pixels back).
+    std::function<void(SDL_Renderer*)> beforePresent;
     // Runs instead of the window's own loop (a driver script in real time): `step` runs one
     // turn of the loop (events, one frame unless in the background, present, pacing) and
     // returns false once the window is closed, the game quits or maxFrames are presented.
@@ -35,7 +39,9 @@ struct DesktopOptions {
 // Runs the loaded scene in a window until it is closed (engine.Quit() runs, as on a
 // phone) or the game quits. Loop: events -> engine input, Frame(dt), present when the
 // picture changed, then sleep to the target frame rate (vsync or not, never a busy
-// loop); no frames run while the app is in the background. Returns 0, or 1 with one
+// loop); no frames run while the app is in the background. Nothing is presented until
+// a frame draws something (a first scene that only passes on to the next shows no empty
+// frame), or a second has gone by. Returns 0, or 1 with one
 // clear log line when no window can be opened.
 int Run(engine::Engine& engine, const DesktopOptions& options = {});
 

@@ -22,6 +22,9 @@ constexpr int kMaxPictureSide = 4096;
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(engine::Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 int Round(float v) { return static_cast<int>(std::lround(v)); }
+// Drawn at an opacity of 0 of 255: it paints nothing, so it needs no texture either (a
+// logo's first fading-in frame).
+bool Invisible(engine::Color c) { return Byte(c.a) == 0; }
 
 }  // namespace
 
@@ -65,10 +68,80 @@ bool IsSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
+bool HasTargets(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
+
+SDL_Rect Unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{};
+    return r;
+}
+
+long long Area(const SDL_Rect& r) { return r.w > 0 && r.h > 0 ? static_cast<long long>(r.w) * r.h : 0; }
+
+long long Area(const std::vector<SDL_Rect>& parts) {
+    long long a = 0;
+    for (const SDL_Rect& r : parts) a += Area(r);
+    return a;
+}
+
+// Adds `r` to a set of disjoint rectangles: merged into those it touches, and the set
+// kept to a few rectangles (each costs a pass of its own) by merging the closest pair.
+void AddPart(std::vector<SDL_Rect>& parts, SDL_Rect r) {
+    constexpr size_t kMaxParts = 4;
+    if (Area(r) == 0) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (SDL_HasIntersection(&parts[i], &r)) {
+                r = Unite(r, parts[i]);
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+    }
+    parts.push_back(r);
+    if (parts.size() <= kMaxParts) return;
+    size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            const long long growth = Area(Unite(parts[i], parts[j])) - Area(parts[i]) - Area(parts[j]);
+            if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+        }
+    const SDL_Rect u = Unite(parts[bi], parts[bj]);
+    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bj));
+    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bi));
+    AddPart(parts, u);
+}
+
+// Output pixels covered by a box of floats, rounded outwards and padded: linear filtering
+// and rounded edges reach a pixel beyond the box.
+SDL_Rect Enclose(float x0, float y0, float x1, float y1) {
+    constexpr int kPad = 2;
+    const int l = static_cast<int>(std::floor(x0)) - kPad, t = static_cast<int>(std::floor(y0)) - kPad;
+    const int r = static_cast<int>(std::ceil(x1)) + kPad, b = static_cast<int>(std::ceil(y1)) + kPad;
+    return {l, t, std::max(0, r - l), std::max(0, b - t)};
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, FontBook& fonts, const engine::PictureRegistry* pictures)
-    : _r(target), _fonts(fonts), _pictures(pictures), _software(IsSoftware(target)), _atlas(target) {}
+    : _r(target), _fonts(fonts), _pictures(pictures), _software(IsSoftware(target)), _atlas(target) {
+    // The software renderer samples a clipped, scaled picture from a shifted source, which
+    // would leave seams around a redrawn region; it draws screenshots, one frame each.
+    _targets = HasTargets(target) && !_software;
+    _partial = PartialPresent::For(target);
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -110,42 +183,294 @@ void SdlRenderer::End() {
         return;
     }
     const uint64_t generation = _pictures ? _pictures->generation() : 0;
-    const bool same = !_dirty && w == _viewport.outputWidth && h == _viewport.outputHeight &&
-                      generation == _lastGeneration && _clear == _lastClear && _frame == _last;
-    if (same) {
+    const bool sameSetup = !_dirty && w == _viewport.outputWidth && h == _viewport.outputHeight &&
+                           generation == _lastGeneration && _clear == _lastClear;
+    if (sameSetup && _frame == _last) {
         _changed = false;
         return;
     }
     _viewport = Viewport::Fit(w, h);
     ++_frameNo;
+    const SDL_Rect output{0, 0, w, h};
+    const SDL_Rect canvas{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
+    std::optional<std::vector<SDL_Rect>> region;
+    if (sameSetup) {
+        // Changes too small to see wait for the next visible step, unless the animation
+        // has stopped (this frame is the one before again) or waited long enough.
+        const bool stopped = _heldFrames > 0 && _frame == _held;
+        std::vector<Command> shown;
+        if (!stopped && _heldFrames < kMaxHeldFrames && HoldUnseen(shown)) {
+            ++_heldFrames;
+            _held.swap(_frame);
+            _frame.swap(shown);
+            if (_frame == _last) {
+                _changed = false;
+                return;
+            }
+        } else {
+            _held.clear();
+            _heldFrames = 0;
+        }
+        region = ChangedRegion();
+    }
+    if (region && Area(*region) == 0) {
+        // Only calls that paint nothing changed: the output already shows this frame.
+        _last.swap(_frame);
+        _frame.clear();
+        _changed = false;
+        return;
+    }
     _lastGeneration = generation;
     _lastClear = _clear;
-    Execute(_frame);
+    // Past half the output a partial redraw plus the copy costs more than drawing it all.
+    const bool small = region && Area(*region) * 2 <= Area(canvas);
+    if (_partial) {
+        // The back buffer outlives presents here: a change redraws only its region,
+        // unless that is most of the output, where a clear is cheaper than covering it.
+        if (small && _backValid) {
+            Execute(_frame, *region, false);
+        } else {
+            Execute(_frame, {output}, true);
+            region = {output};
+        }
+        _backValid = true;
+    } else if (small && _targets && EnsureCanvasTexture(w, h)) {
+        SDL_SetRenderTarget(_r, _picture.get());
+        if (_pictureValid) {
+            Execute(_frame, *region, false);
+        } else {
+            Execute(_frame, {output}, true);
+        }
+        SDL_SetRenderTarget(_r, nullptr);
+        SDL_RenderSetClipRect(_r, nullptr);
+        SDL_RenderCopy(_r, _picture.get(), nullptr, nullptr);
+        if (!_pictureValid) region = {output};
+        _pictureValid = true;
+    } else {
+        Execute(_frame, {output}, true);
+        region = {output};
+        _pictureValid = false;
+    }
+    _redrawn = *region;
+    for (const SDL_Rect& r : *region) AddPart(_unpresented, r);
     _last.swap(_frame);
     _frame.clear();
     _dirty = false;
     _changed = true;
 }
 
+void SdlRenderer::Present() {
+    if (_partial) {
+        SDL_RenderFlush(_r);
+        for (const SDL_Rect& r : _unpresented) _partial->Present(r, _viewport.outputHeight);
+    } else {
+        SDL_RenderPresent(_r);
+        _backValid = false;
+    }
+    _unpresented.clear();
+}
+
+bool SdlRenderer::EnsureCanvasTexture(int w, int h) {
+    if (_picture) {
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(_picture.get(), nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h) return true;
+        _picture.reset();
+        _pictureValid = false;
+    }
+    _picture.reset(SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!_picture) {
+        WarnOnce("target", std::string("renderer cannot keep the frame in a texture (") + SDL_GetError() +
+                               "); every change redraws the whole window");
+        _targets = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(_picture.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_picture.get(), SDL_ScaleModeNearest);
+    _pictureValid = false;
+    return true;
+}
+
+bool SdlRenderer::HoldUnseen(std::vector<Command>& shown) const {
+    const size_t n = _frame.size();
+    if (_last.size() != n) return false;
+    bool held = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (_frame[i] == _last[i] || !Unseen(_last[i], _frame[i])) continue;
+        if (!held) shown = _frame;
+        shown[i] = _last[i];
+        held = true;
+    }
+    return held;
+}
+
+std::optional<std::vector<SDL_Rect>> SdlRenderer::ChangedRegion() {
+    // Only what lies above the last layer hiding the canvas shows. Changes come as runs:
+    // what moved sits between a common head and a common tail.
+    const size_t oldFirst = FirstVisible(_last), newFirst = FirstVisible(_frame);
+    const size_t nOld = _last.size() - oldFirst, nNew = _frame.size() - newFirst;
+    auto before = [&](size_t i) -> const Command& { return _last[oldFirst + i]; };
+    auto now = [&](size_t i) -> const Command& { return _frame[newFirst + i]; };
+    size_t head = 0;
+    while (head < nOld && head < nNew && before(head) == now(head)) ++head;
+    size_t tail = 0;
+    while (tail < nOld - head && tail < nNew - head && before(nOld - 1 - tail) == now(nNew - 1 - tail)) ++tail;
+    const SDL_Rect canvas{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
+    std::vector<SDL_Rect> parts;
+    auto add = [&](const Command& c) {
+        const std::optional<SDL_Rect> b = Bounds(c);
+        if (b) AddPart(parts, Intersect(*b, canvas));
+        return b.has_value();
+    };
+    // Same calls in the same places: only the pairs that differ paint differently.
+    const bool aligned = nOld == nNew;
+    for (size_t i = head; i < nOld - tail; ++i)
+        if ((!aligned || !(before(i) == now(i))) && !add(before(i))) return std::nullopt;
+    for (size_t i = head; i < nNew - tail; ++i)
+        if ((!aligned || !(before(i) == now(i))) && !add(now(i))) return std::nullopt;
+    return parts;
+}
+
+namespace {
+// What a frame can leave out: a step of under a pixel, a colour change of under three
+// levels of 255.
+constexpr float kUnseenShift = 1.0f;
+constexpr float kUnseenLevels = 3.0f;
+
+bool CloseColour(engine::Color a, engine::Color b) {
+    constexpr float kLevels = kUnseenLevels / 255.0f;
+    return std::abs(a.r - b.r) < kLevels && std::abs(a.g - b.g) < kLevels && std::abs(a.b - b.b) < kLevels &&
+           std::abs(a.a - b.a) < kLevels;
+}
+}  // namespace
+
+bool SdlRenderer::Unseen(const Command& before, const Command& now) const {
+    if (before.index() != now.index()) return false;
+    const float scale = _viewport.scale;
+    auto near = [scale](float a, float b) { return std::abs(a - b) * scale < kUnseenShift; };
+    auto nearRect = [&](const engine::Rect& a, const engine::Rect& b) {
+        return near(a.x, b.x) && near(a.y, b.y) && near(a.x + a.w, b.x + b.w) && near(a.y + a.h, b.y + b.h);
+    };
+    if (const auto* a = std::get_if<RectCmd>(&before)) {
+        const auto& b = std::get<RectCmd>(now);
+        return nearRect(a->r, b.r) && near(a->radius, b.radius) && CloseColour(a->c, b.c);
+    }
+    if (const auto* a = std::get_if<EllipseCmd>(&before)) {
+        const auto& b = std::get<EllipseCmd>(now);
+        return nearRect(a->r, b.r) && CloseColour(a->c, b.c);
+    }
+    if (const auto* a = std::get_if<PictureCmd>(&before)) {
+        const engine::PictureDraw &p = a->d, &q = std::get<PictureCmd>(now).d;
+        if (p.picture != q.picture || p.fill != q.fill || p.fillFromEnd != q.fillFromEnd || p.flipX != q.flipX) return false;
+        // A turn or a gauge moves the picture's far edge by its radius times the angle.
+        const float radius = std::sqrt(q.dst.w * q.dst.w + q.dst.h * q.dst.h) / 2;
+        const float turn = std::abs(p.rotation - q.rotation) * std::numbers::pi_v<float> / 180 * radius;
+        const float fill = p.fill == engine::FillMethod::None ? 0 : std::abs(p.fillAmount - q.fillAmount) * 2 * std::numbers::pi_v<float> * radius;
+        return nearRect(p.dst, q.dst) && turn * scale < kUnseenShift && fill * scale < kUnseenShift &&
+               CloseColour(p.tint, q.tint);
+    }
+    if (const auto* a = std::get_if<TextCmd>(&before)) {
+        const engine::TextRun &p = a->t, &q = std::get<TextCmd>(now).t;
+        // Lines are drawn at whole pixels of a whole pixel size.
+        return p.utf8 == q.utf8 && p.bold == q.bold && p.italic == q.italic && p.language == q.language &&
+               Round(p.size * scale) == Round(q.size * scale) && near(p.origin.x, q.origin.x) &&
+               near(p.origin.y, q.origin.y) && CloseColour(p.color, q.color);
+    }
+    if (const auto* a = std::get_if<LineCmd>(&before)) {
+        const auto& b = std::get<LineCmd>(now);
+        if (a->points.size() != b.points.size() || !near(a->width, b.width) || !CloseColour(a->c, b.c)) return false;
+        for (size_t i = 0; i < a->points.size(); ++i)
+            if (!near(a->points[i].x, b.points[i].x) || !near(a->points[i].y, b.points[i].y)) return false;
+        return true;
+    }
+    if (const auto* a = std::get_if<ClipCmd>(&before)) return nearRect(a->r, std::get<ClipCmd>(now).r);
+    return true;  // PopCmd
+}
+
+std::optional<SDL_Rect> SdlRenderer::Bounds(const Command& c) {
+    const Viewport& v = _viewport;
+    auto box = [&](const engine::Rect& r) { return Enclose(v.X(r.x), v.Y(r.y), v.X(r.x + r.w), v.Y(r.y + r.h)); };
+    if (const auto* rect = std::get_if<RectCmd>(&c)) return box(rect->r);
+    if (const auto* ellipse = std::get_if<EllipseCmd>(&c)) return box(ellipse->r);
+    if (const auto* pic = std::get_if<PictureCmd>(&c)) {
+        const engine::PictureDraw& d = pic->d;
+        if (d.rotation == 0) return box(d.dst);
+        // Turned about its centre: anywhere within the circle through its corners.
+        const float cx = d.dst.x + d.dst.w / 2, cy = d.dst.y + d.dst.h / 2;
+        const float r = std::sqrt(d.dst.w * d.dst.w + d.dst.h * d.dst.h) / 2;
+        return Enclose(v.X(cx - r), v.Y(cy - r), v.X(cx + r), v.Y(cy + r));
+    }
+    if (const auto* text = std::get_if<TextCmd>(&c)) {
+        const engine::TextRun& run = text->t;
+        const int px = Round(run.size * v.scale);
+        if (run.utf8.empty() || px < 1) return SDL_Rect{};
+        const TextLine* line = Line(run, px);
+        const int x = Round(v.X(run.origin.x)), y = Round(v.Y(run.origin.y));
+        SDL_Rect r{};
+        for (const TextPieceTex& p : line->pieces) r = Unite(r, SDL_Rect{x + p.dx, y + p.dy, p.w, p.h});
+        return Area(r) ? Enclose(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+                                 static_cast<float>(r.y + r.h))
+                       : r;
+    }
+    if (const auto* line = std::get_if<LineCmd>(&c)) {
+        if (line->points.empty()) return SDL_Rect{};
+        float x0 = line->points[0].x, y0 = line->points[0].y, x1 = x0, y1 = y0;
+        for (const auto& p : line->points) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        const float reach = std::max(0.5f, line->width * v.scale / 2) * 2;  // mitres reach twice the half width
+        return Enclose(v.X(x0) - reach, v.Y(y0) - reach, v.X(x1) + reach, v.Y(y1) + reach);
+    }
+    return std::nullopt;
+}
+
 // ------------------------------------------------------------ 2. frame execution and clipping
 
-void SdlRenderer::Execute(const std::vector<Command>& frame) {
+void SdlRenderer::Execute(const std::vector<Command>& frame, const std::vector<SDL_Rect>& parts, bool whole) {
+    if (whole) {
+        ExecutePart(frame, parts.front(), true);
+        return;
+    }
+    for (const SDL_Rect& part : parts) ExecutePart(frame, part, false);
+}
+
+void SdlRenderer::ExecutePart(const std::vector<Command>& frame, const SDL_Rect& region, bool whole) {
     _clips.clear();
     SDL_RenderSetClipRect(_r, nullptr);
     const SDL_Rect canvas{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
     const SDL_Color clear = ToSdl(_clear);
-    const bool bars = canvas.w < _viewport.outputWidth || canvas.h < _viewport.outputHeight;
-    // Software GL pays for every full-screen pass: clear once when there are no bars.
-    SDL_SetRenderDrawColor(_r, bars ? 0 : clear.r, bars ? 0 : clear.g, bars ? 0 : clear.b, 255);
-    SDL_RenderClear(_r);
-    if (bars) {
+    if (whole) {
+        const bool bars = canvas.w < _viewport.outputWidth || canvas.h < _viewport.outputHeight;
+        // Software GL pays for every full-screen pass: clear once when there are no bars.
+        SDL_SetRenderDrawColor(_r, bars ? 0 : clear.r, bars ? 0 : clear.g, bars ? 0 : clear.b, 255);
+        SDL_RenderClear(_r);
+        if (bars) {
+            SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, 255);
+            SDL_RenderFillRect(_r, &canvas);
+        }
+        _clips.push_back(canvas);  // nothing draws into the bars
+    } else {
+        _clips.push_back(Intersect(region, canvas));
         SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, 255);
-        SDL_RenderFillRect(_r, &canvas);
+        SDL_RenderFillRect(_r, &_clips.back());
     }
     SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
-    _clips.push_back(canvas);  // nothing draws into the bars
     ApplyClip();
+    const size_t first = FirstVisible(frame);
+    const SDL_Rect area = _clips.back();
+    for (size_t i = first; i < frame.size(); ++i) {
+        if (!whole) {
+            // Calls wholly outside the redrawn region cost nothing to leave out.
+            const std::optional<SDL_Rect> b = Bounds(frame[i]);
+            if (b && !SDL_HasIntersection(&*b, &area)) continue;
+        }
+        std::visit([this](const auto& cmd) { Draw(cmd); }, frame[i]);
+    }
+    SDL_RenderSetClipRect(_r, nullptr);
+}
+
+size_t SdlRenderer::FirstVisible(const std::vector<Command>& frame) {
     // Software GL pays for every pixel of every layer: start at the last layer that hides
     // the whole canvas (an overlay's opaque backdrop, a full-screen picture).
     size_t first = 0;
@@ -155,8 +480,7 @@ void SdlRenderer::Execute(const std::vector<Command>& frame) {
         else if (std::holds_alternative<PopCmd>(frame[i])) depth = std::max(0, depth - 1);
         else if (depth == 0 && HidesCanvas(frame[i])) first = i;
     }
-    for (size_t i = first; i < frame.size(); ++i) std::visit([this](const auto& cmd) { Draw(cmd); }, frame[i]);
-    SDL_RenderSetClipRect(_r, nullptr);
+    return first;
 }
 
 bool SdlRenderer::HidesCanvas(const Command& c) {
@@ -201,7 +525,6 @@ void SdlRenderer::Draw(const PopCmd&) {
     ApplyClip();
 }
 
-// ------------------------------------------------------------ 3. shapes
 // ------------------------------------------------------------ 3. shapes
 
 SdlRenderer::Texture SdlRenderer::MakeTexture(SDL_Surface* argb, bool evictText) {
@@ -293,7 +616,7 @@ const SdlRenderer::Texture* SdlRenderer::Circle(float diameter) {
 }
 
 void SdlRenderer::Draw(const RectCmd& c) {
-    if (Clipped() || c.c.a <= 0) return;
+    if (Clipped() || Invisible(c.c)) return;
     const int x0 = Round(_viewport.X(c.r.x)), y0 = Round(_viewport.Y(c.r.y));
     const int x1 = Round(_viewport.X(c.r.x + c.r.w)), y1 = Round(_viewport.Y(c.r.y + c.r.h));
     const int w = x1 - x0, h = y1 - y0;
@@ -319,7 +642,7 @@ void SdlRenderer::Draw(const RectCmd& c) {
 }
 
 void SdlRenderer::Draw(const EllipseCmd& c) {
-    if (Clipped() || c.c.a <= 0 || c.r.w <= 0 || c.r.h <= 0) return;
+    if (Clipped() || Invisible(c.c) || c.r.w <= 0 || c.r.h <= 0) return;
     const SDL_FRect dst{_viewport.X(c.r.x), _viewport.Y(c.r.y), c.r.w * _viewport.scale, c.r.h * _viewport.scale};
     const Texture* disc = Circle(std::max(dst.w, dst.h));
     if (!disc) return;
@@ -330,7 +653,7 @@ void SdlRenderer::Draw(const EllipseCmd& c) {
 }
 
 void SdlRenderer::Draw(const LineCmd& c) {
-    if (Clipped() || c.c.a <= 0 || c.width <= 0) return;
+    if (Clipped() || Invisible(c.c) || c.width <= 0) return;
     std::vector<SDL_FPoint> pts;
     for (const auto& p : c.points) {
         SDL_FPoint q{_viewport.X(p.x), _viewport.Y(p.y)};
@@ -449,7 +772,7 @@ const SdlRenderer::Texture* SdlRenderer::Picture(const std::string& name) {
 
 void SdlRenderer::Draw(const PictureCmd& c) {
     const engine::PictureDraw& d = c.d;
-    if (Clipped() || d.tint.a <= 0 || d.dst.w <= 0 || d.dst.h <= 0) return;
+    if (Clipped() || Invisible(d.tint) || d.dst.w <= 0 || d.dst.h <= 0) return;
     const float amount = d.fill == engine::FillMethod::None ? 1.0f : engine::Clamp01(d.fillAmount);
     if (amount <= 0) return;
     const Texture* t = Picture(d.picture);
@@ -581,7 +904,7 @@ const SdlRenderer::TextLine* SdlRenderer::Line(const engine::TextRun& run, int p
 
 void SdlRenderer::Draw(const TextCmd& c) {
     const engine::TextRun& run = c.t;
-    if (Clipped() || run.color.a <= 0 || run.utf8.empty() || run.size <= 0) return;
+    if (Clipped() || Invisible(run.color) || run.utf8.empty() || run.size <= 0) return;
     const int px = Round(run.size * _viewport.scale);
     if (px < 1) return;
     const TextLine* line = Line(run, px);

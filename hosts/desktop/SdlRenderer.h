@@ -6,8 +6,16 @@
 // Calls between Begin and End are recorded; End draws them unless they are exactly the
 // last frame's (same output size, same pictures), so a static screen costs no drawing
 // and the host presents only when frameChanged().
+//
+// A frame that changes a little (a turning ring, a fading logo) redraws only the region
+// its changed calls cover, into a texture that keeps the whole picture, which is then
+// copied to the output: software GL pays for every pixel of every layer, so the
+// unchanged background is not repainted. Frames that change most of the output draw
+// straight to it. Where the window can present part of itself (see PartialPresent),
+// the region is redrawn in the back buffer and only it is presented.
 #include "engine/render/Renderer.h"
 #include "hosts/desktop/FontBook.h"
+#include "hosts/desktop/PartialPresent.h"
 #include "hosts/desktop/SdlHandles.h"
 #include "hosts/desktop/TextureAtlas.h"
 
@@ -37,6 +45,8 @@ struct Viewport {
 
 class SdlRenderer : public engine::IRenderer {
 public:
+    static constexpr int kMaxHeldFrames = 5;
+
     // `target` and `fonts` must outlive the renderer; `pictures` may be null (only
     // emoji pictures are drawn then).
     SdlRenderer(SDL_Renderer* target, FontBook& fonts, const engine::PictureRegistry* pictures = nullptr);
@@ -57,9 +67,16 @@ public:
     void PopClip() override;
     void End() override;
     engine::ITextMeasurer& measurer() override { return _fonts; }
+    // Puts what the frames drawn since the last present changed on screen (the window's
+    // renderer; in place of SDL_RenderPresent).
+    void Present();
 
     // Whether the last End drew anything (else the output still shows the frame before).
     bool frameChanged() const { return _changed; }
+    // Whether the last drawn frame had any call beyond its clear (an empty scene has none).
+    bool frameHasContent() const { return !_last.empty(); }
+    // The rectangles the last changed frame redrew (the whole output when drawn in full).
+    const std::vector<SDL_Rect>& redrawn() const { return _redrawn; }
     // Makes the next End draw even if nothing changed (window exposed, bench).
     void Invalidate() { _dirty = true; }
     const Viewport& viewport() const { return _viewport; }
@@ -98,7 +115,21 @@ private:
         std::list<std::string>::iterator lru;
     };
 
-    void Execute(const std::vector<Command>& frame);
+    // Draws `frame` over each of `parts` (output pixels) of the current target; `whole`:
+    // the whole output, cleared first, bars included.
+    void Execute(const std::vector<Command>& frame, const std::vector<SDL_Rect>& parts, bool whole);
+    void ExecutePart(const std::vector<Command>& frame, const SDL_Rect& region, bool whole);
+    // Where a call can paint, in output pixels (padded for filtering); nullopt for clip
+    // calls, whose change can move anything inside them.
+    std::optional<SDL_Rect> Bounds(const Command& c);
+    // The output rectangles that differ between the last frame and this one (a few,
+    // disjoint); nullopt: all of it.
+    std::optional<std::vector<SDL_Rect>> ChangedRegion();
+    // This frame with every call whose change is too small to see put back as it is on
+    // screen; false when there is none.
+    bool HoldUnseen(std::vector<Command>& shown) const;
+    bool Unseen(const Command& before, const Command& now) const;
+    bool EnsureCanvasTexture(int w, int h);
     void Draw(const RectCmd& c);
     void Draw(const EllipseCmd& c);
     void Draw(const PictureCmd& c);
@@ -107,6 +138,9 @@ private:
     void Draw(const ClipCmd& c);
     void Draw(const PopCmd& c);
     void ApplyClip();
+    // Index of the last call of `frame` that hides the canvas (0 when none): nothing
+    // before it shows.
+    size_t FirstVisible(const std::vector<Command>& frame);
     // Whether the call paints every canvas pixel opaquely, so nothing before it shows.
     bool HidesCanvas(const Command& c);
     bool Clipped() const;
@@ -134,12 +168,20 @@ private:
     Texture _white;
     uint64_t _frameNo = 0;
 
-    std::vector<Command> _frame, _last;
+    std::vector<Command> _frame, _last, _held;
+    int _heldFrames = 0;
     engine::Color _clear, _lastClear;
     bool _begun = false, _changed = false, _dirty = true;
     uint64_t _lastGeneration = 0;
     Viewport _viewport;
     std::vector<SDL_Rect> _clips;
+    std::vector<SDL_Rect> _redrawn;
+    // The whole picture of the last frame, when it was drawn into it (see above).
+    TexturePtr _picture;
+    bool _targets = false, _pictureValid = false;
+    std::unique_ptr<PartialPresent> _partial;
+    bool _backValid = false;  // the back buffer holds the last frame (partial presents only)
+    std::vector<SDL_Rect> _unpresented;
 
     std::map<int, Texture> _circles;  // by diameter
     std::unordered_map<std::string, Texture> _pictureCache;

@@ -66,14 +66,9 @@ std::string Recorder::PressSelector(engine::Vec2 p) {
 void Recorder::PointerDown(engine::Vec2 p) {
     if (_ended) return;
     FlushMove();
-    std::string sel = PressSelector(p);
     _finger = p;
     _moved = false;
-    if (sel.rfind("click:", 0) == 0) {
-        std::string why;
-        if (auto t = _resolver.Resolve(sel, &why)) _finger = t->point;
-    }
-    Emit("press " + sel, 1);
+    Emit("press " + PressSelector(p), 1);
 }
 
 void Recorder::PointerMove(engine::Vec2 p) {

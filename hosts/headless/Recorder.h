@@ -45,7 +45,7 @@ private:
     long _replayFrames = 0;  // frames the replay has run after the lines written so far
     std::optional<engine::Vec2> _pendingMove;
     long _pendingMoveAt = 0;
-    engine::Vec2 _finger;  // where the replay's finger is
+    engine::Vec2 _finger;  // where the person's finger was last written
     bool _moved = false;   // the person's finger moved since it went down
     std::optional<engine::Vec3> _accel;
     bool _ended = false;

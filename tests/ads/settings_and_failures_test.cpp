@@ -2,6 +2,7 @@
 // start-up still completes and a banner that failed reports itself unloaded.
 #include "AdsTestKit.h"
 #include "ads/HalvaneAdsSettings.h"
+#include "ads/InvariantDateTime.h"
 #include "ads/alternative/MainThreadQueue.h"
 #include "ads/alternative/YandexMobileAdsBanner.h"
 #include "ads/alternative/YandexMobileAdsInterstitialAd.h"
@@ -74,4 +75,31 @@ TEST_F(AlternativeFailures, ABannerReportsWhetherItsLastLoadBroughtOne) {
     banner.RequestBanner();
     NetworkFrames(3);
     EXPECT_TRUE(banner.IsLoaded());
+}
+
+TEST(InvariantDates, SpansCountLeapDaysAcrossTheCenturies) {
+    struct Case {
+        engine::DateTime from, to;
+        double days;
+    };
+    const Case cases[] = {
+        {{2000, 1, 1, 0, 0, 0, 0}, {2001, 1, 1, 0, 0, 0, 0}, 366},  // 2000 is a leap year
+        {{1900, 1, 1, 0, 0, 0, 0}, {1901, 1, 1, 0, 0, 0, 0}, 365},  // 1900 is not
+        {{1999, 12, 31, 0, 0, 0, 0}, {2000, 3, 1, 0, 0, 0, 0}, 61},
+        {{2026, 12, 18, 14, 4, 39, 0}, {2026, 12, 18, 14, 5, 9, 0}, 30.0 / 86400},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ads::SecondsBetween(c.to, c.from), c.days * 86400) << c.from.year << "-" << c.to.year;
+}
+
+TEST(MainThreadQueueCopies, ASecondQueueObjectStepsAsideWithoutClosingTheFirst) {
+    World world;
+    ads::MainThreadQueue::Initialize(world.engine);
+    world.Frames(1);
+    world.engine.CreateObject("Second Queue").AddComponent<ads::MainThreadQueue>();
+    world.Frames(1);
+    int ran = 0;
+    ads::MainThreadQueue::Enqueue([&] { ++ran; });
+    world.Frames(1);
+    EXPECT_EQ(ran, 1) << "the copy's removal closed the live queue";
 }

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -83,7 +84,20 @@ TEST(DataFolderTest, ASecondGameOnTheSameFolderIsRefusedAndChangesNothing) {
     testsupport::TempDir root("pr-datafolder");
     const fs::path dir = root.path() / "data";
     hosts::DataFolder first(dir);
-    { engine::SqlitePrefs store(dir); store.SetInt("taps", 5); }
+    {
+        engine::SqlitePrefs store(dir);
+        store.SetInt("taps", 5);
+        // The folder is held, not the file: another program may still read the store.
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT value FROM prefs WHERE key = 'taps'", -1, &stmt, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0), 5);
+        sqlite3_finalize(stmt);
+        sqlite3_close(reader);
+    }
     const auto before = Listing(dir);
 
     try {

@@ -72,6 +72,10 @@ TEST(BoosterTest, FreshInstallChoosesTheWeakBoosterLocksTheOthersAndCountsDownAD
 
     m.OnClick_ChooseEnergyBooster(1);  // locked average: the offer
     EXPECT_TRUE(w.b.offer->activeSelf());
+    m.OnClick_CloseADSWindow();
+    EXPECT_FALSE(w.b.offer->activeSelf());
+    EXPECT_TRUE(w.pw.ads->rewarded->placements.empty());
+    m.OnClick_ChooseEnergyBooster(1);
     m.OnClick_YesShowADS();
     EXPECT_FALSE(w.b.offer->activeSelf());
     EXPECT_EQ(w.pw.ads->rewarded->placements, std::vector<std::string>{"Energy Booster"});
@@ -108,6 +112,23 @@ TEST(BoosterTest, TheCountdownRunsWhileTheScreenIsClosedAndUnlocksTheMaximumBoos
     EXPECT_EQ(w.pw.Prefs().GetInt(ChooseManager::EnrgBoosterSaveKey, -1), 2);
 }
 
+TEST(BoosterTest, TimeInTheBackgroundCountsDownOnTheReturn) {
+    BoosterWorld w;
+    auto& m = w.Open();
+    ASSERT_EQ(m.secondsForOpen, 86399);
+    w.pw.E().SetFocus(false);
+    w.pw.E().SetPause(true);
+    w.pw.E().clock().ShiftWall(3600);
+    w.pw.E().SetPause(false);
+    w.pw.E().SetFocus(true);
+    EXPECT_EQ(m.secondsForOpen, 86399 - 3600);
+    // Losing the focus alone counts as leaving too.
+    w.pw.E().SetFocus(false);
+    w.pw.E().clock().ShiftWall(60);
+    w.pw.E().SetFocus(true);
+    EXPECT_EQ(m.secondsForOpen, 86399 - 3660);
+}
+
 TEST(BoosterTest, TheChosenBoosterSetsThePlayScreensCapacity) {
     BoosterWorld w;
     auto& m = w.Open();
@@ -134,4 +155,5 @@ TEST_P(BoosterClockTest, ClockTextPadsEachPartToTwoDigits) {
 INSTANTIATE_TEST_SUITE_P(Cases, BoosterClockTest,
                          ::testing::Values(ClockCase{86399, "23:59:59"}, ClockCase{32399, "08:59:59"},
                                            ClockCase{3600, "01:00:00"}, ClockCase{59, "00:00:59"},
-                                           ClockCase{0, "00:00:00"}, ClockCase{360000, "100:00:00"}));
+                                           ClockCase{0, "00:00:00"}, ClockCase{36610, "10:10:10"},
+                                           ClockCase{360000, "100:00:00"}));

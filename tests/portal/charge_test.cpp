@@ -86,6 +86,17 @@ TEST(ChargeTest, ACorruptStoredTimeCountsAsNoStoredTime) {
     EXPECT_EQ(pw.Open().Energy, 3);
 }
 
+TEST(StoredDateTimeTest, SixIntegersOfARealDateReadBackAndAnythingElseDoesNot) {
+    const engine::DateTime first{2024, 3, 1, 0, 0, 0, 0};
+    EXPECT_EQ(game::FormatStoredDateTime({2024, 3, 7, 9, 5, 30, 0}), "2024;3;7;9;5;30");
+    EXPECT_EQ(game::ParseStoredDateTime("2024;3;1;0;0;0"), first);
+    EXPECT_EQ(game::ParseStoredDateTime("2024;2;29;23;59;59"), (engine::DateTime{2024, 2, 29, 23, 59, 59, 0}));
+    EXPECT_EQ(game::ParseStoredDateTime("2024;3;1;0;0;0;extra"), first);
+    for (const char* bad : {"2023;2;29;0;0;0", "2024;3;0;0;0;0", "2024;0;1;0;0;0", "2024;3;1;0;60;0", "2024;3;1;0;0;-1",
+                            "2024;3;1;0;0", "", "clear", "2024;3;1; 0;0;0"})
+        EXPECT_EQ(game::ParseStoredDateTime(bad), std::nullopt) << bad;
+}
+
 TEST(ChargeTest, ClockTextShowsTheWholeMinutesStillNeededAndTheSeconds) {
     PortalWorld pw(StoreOf({0, 2, 38, {}}), true, Start());
     pw.Open();
@@ -164,6 +175,7 @@ TEST(ChargeTest, EveryOpeningSpendsAUnitAndAnEmptyChargeOpensNeitherPortalButThe
     EXPECT_FALSE(g.rutineIsActive);
     EXPECT_TRUE(pw.w.adsWindow2->activeSelf());
     g.OnClick_CloseADSWindow();
+    EXPECT_FALSE(pw.w.adsWindow2->activeSelf());
     g.OnClick_UpPortal_DOWN();
     EXPECT_FALSE(g.rutineIsActive);
     EXPECT_TRUE(pw.w.adsWindow2->activeSelf());

@@ -143,6 +143,16 @@ TEST(TaskClickEventTest, PlainTapReportsItsStepUnlessUnsetOrOutsideTheStartScree
     EXPECT_TRUE(tm.TaskIsDone());
 }
 
+TEST(TaskClickEventTest, ATapBeforeTheDetectorStartedReportsToTheLiveManager) {
+    DetectorWorld w(TaskType::Click_Elephant);
+    auto& tm = w.Start();
+    auto& d = w.Object("Elephant").AddComponent<game::Task_ClickEvent>();
+    d.TaskType = TaskType::Click_Elephant;
+    d.progressI = 0;
+    d.onClick_Progress();  // same frame as its creation: Start has not looked the manager up
+    EXPECT_TRUE(tm.TaskIsDone());
+}
+
 TEST(TaskClickEventTest, EnabledProgressHoldsTheStepOnlyWhileTheObjectIsShown) {
     DetectorWorld w(TaskType::Swipe_portalsSwipe);
     w.Start();
@@ -213,6 +223,47 @@ TEST(TaskDisableElementTest, HidesItsElementWhileItsQuestIsCurrentAndShowsItAfte
     tm.Next();
     w.Frames(2);
     EXPECT_TRUE(element.activeSelf());
+}
+
+namespace {
+
+// The quest panel as the detectors see it.
+class FakeInfoPanel : public engine::Component, public game::IQuestInfoPanel {
+public:
+    int infoOpened = 0;
+    bool nextFixShowing = false;
+    void OpenInfoWindow() override { ++infoOpened; }
+    bool NextBtnFixShowing() const override { return nextFixShowing; }
+};
+
+}  // namespace
+
+TEST(TaskDisableElementTest, SecondExitElementHidesOnlyWhileThePanelsFixedNextShows) {
+    DetectorWorld w(TaskType::Click_Elephant);
+    w.Start();
+    auto& panel = w.Object("Panel").AddComponent<FakeInfoPanel>();
+    auto& element = w.Object("Exit");
+    auto& d = w.Object("Hider").AddComponent<game::Task_DisableElement>();
+    d.TaskType = TaskType::HideExit_Exit_2;  // never current
+    d.TaskElement = element;
+    w.Frames(3);
+    EXPECT_TRUE(element.activeSelf());
+    panel.nextFixShowing = true;
+    w.Frames(1);
+    EXPECT_FALSE(element.activeSelf());
+    panel.nextFixShowing = false;
+    w.Frames(2);
+    EXPECT_FALSE(element.activeSelf());  // left as it is, not shown again
+}
+
+TEST(TaskClickEventTest, QuestButtonOpensThePanelsRiddleWindowFoundAtStart) {
+    DetectorWorld w(TaskType::Click_Elephant);
+    w.Start();
+    auto& panel = w.Object("Panel").AddComponent<FakeInfoPanel>();
+    auto& d = w.Object("QuestButton").AddComponent<game::Task_ClickEvent>();
+    w.Frames(1);
+    d.onClick_OpenCurrentTaskInfo();
+    EXPECT_EQ(panel.infoOpened, 1);
 }
 
 // ---------------------------------------------------------------- wait

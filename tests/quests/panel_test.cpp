@@ -29,12 +29,14 @@ TEST(TaskUITest, TheDoneWindowOfTheFirstQuestReads99AndHidesTheOtherWindows) {
     PanelWorld w;
     w.panel->OpenInfoWindow();
     w.panel->OnClick_Advice();
+    w.panel->OnClick_Skip();
     ASSERT_EQ(w.Manager().GetCurrentTaskNumber(), 4);
     w.panel->OpenDoneWindow();
     EXPECT_EQ(w.panel->ProcentComplete->text, "You are one of 99% players who completed this quest");
     EXPECT_TRUE(w.On(w.panel->DoneWindow));
     EXPECT_FALSE(w.On(w.panel->InfoWindow));
     EXPECT_FALSE(w.On(w.panel->ADSAdviceWindow));
+    EXPECT_FALSE(w.On(w.panel->ADSSkipWindow));
     w.panel->OpenInfoWindow();
     EXPECT_FALSE(w.On(w.panel->InfoWindow)) << "the done window has priority";
 }

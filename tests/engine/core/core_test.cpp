@@ -229,18 +229,31 @@ TEST_F(EngineFixture, StoppingOneRoutineOrDestroyingOneComponentLeavesTheOthersR
     keep.StartCoroutine(forever(Counted{}, &kept));
     const RoutineId id = keep.StartCoroutine(forever(Counted{}, &stopped));
     gone.StartCoroutine(forever(Counted{}, &destroyed));
+    gone.Invoke([] {}, 10);
     Frames(2);
     keep.StopCoroutine(id);
     engine.Destroy(gone);
     Frames(1);
     EXPECT_EQ(engine.LiveRoutineCount(), 1u);
     EXPECT_EQ(Counted::live, 1) << "the stopped and the destroyed routines' frames are freed";
+    EXPECT_EQ(engine.scheduler().Pending(), 0u) << "and the destroyed component's delayed call";
     Frames(2);
     EXPECT_EQ(kept, 5);
     EXPECT_EQ(stopped, 2);
     EXPECT_EQ(destroyed, 3) << "runs in the frame its component is destroyed at the end of";
     engine.Destroy(obj);
     Frames(1);
+}
+
+TEST_F(EngineFixture, ARoutineStartedOnAnInactiveObjectIsRefusedAndFreed) {
+    LogCapture log;
+    auto& obj = engine.CreateObject("asleep");
+    auto& host = obj.AddComponent<Host>();
+    obj.SetActive(false);
+    EXPECT_EQ(host.StartCoroutine([](Counted) -> Routine { co_return; }(Counted{})), 0u);
+    EXPECT_EQ(Counted::live, 0);
+    EXPECT_EQ(engine.LiveRoutineCount(), 0u);
+    EXPECT_TRUE(log.Contains("routine not started: \"asleep\" is inactive"));
 }
 
 TEST_F(EngineFixture, DelayedCallsRunWhenDueAndSkipDestroyedTargets) {
@@ -251,11 +264,14 @@ TEST_F(EngineFixture, DelayedCallsRunWhenDueAndSkipDestroyedTargets) {
     a.Invoke([&] { ++ra; }, 0.5);
     b.Invoke([&] { ++rb; }, 0.5);
     engine.Destroy(bObj);
-    Frames(29);
+    Frames(1);
+    EXPECT_EQ(engine.scheduler().Pending(), 1u) << "a destroyed target's call is dropped with it";
+    Frames(28);
     EXPECT_EQ(ra, 0);
     Frames(1);
     EXPECT_EQ(ra, 1);
     EXPECT_EQ(rb, 0);
+    EXPECT_EQ(engine.scheduler().Pending(), 0u);
 }
 
 namespace {
@@ -563,7 +579,7 @@ TEST_F(EngineFixture, ACallbackThrowingANonStandardValueIsLoggedAndTheFrameGoesO
     auto& after = engine.CreateObject("after");
     after.AddComponent<Recorder>(&j);
     Frames(1);
-    EXPECT_TRUE(log.Contains(std::string("Update of ") + TypeName(typeid(Odd)) + " on \"odd\" failed"));
+    EXPECT_TRUE(log.Contains("Update of " + engine::TypeName(typeid(Odd)) + " on \"odd\" failed"));
     EXPECT_NE(std::find(j.begin(), j.end(), "LateUpdate"), j.end());
 }
 
@@ -590,6 +606,9 @@ TEST_F(EngineFixture, ChildrenAreFoundByNameAndReparentingMovesThemAndTheirActiv
     EXPECT_EQ(engine.Find("b"), &b);
     a.SetParent(&a);
     EXPECT_EQ(a.parent(), &root) << "a cycle is refused";
+    root.transform.localRotation = 30;
+    a.transform.localRotation = 15;
+    EXPECT_FLOAT_EQ(a.rotation(), 45);
     auto& c = engine.CreateObject("c", &root);
     a.SetAsLastSibling();
     ASSERT_EQ(root.children().size(), 2u);

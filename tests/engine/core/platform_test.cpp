@@ -4,9 +4,14 @@
 #include "engine/core/Input.h"
 #include "engine/core/InvariantDate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 using namespace engine;
@@ -38,9 +43,11 @@ TEST(InvariantDateTest, ReadsTheInvariantFormStrictlyOrLeniently) {
     };
     for (auto& c : cases) EXPECT_EQ(ParseInvariant(c.text, c.strict), c.want) << '"' << c.text << '"';
     EXPECT_EQ(FormatInvariant({2026, 3, 4, 5, 6, 7, 890}), "03/04/2026 05:06:07");
-    EXPECT_EQ(DaysInMonth(2026, 12), 31);
+    const int days2026[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(DaysInMonth(2026, m), days2026[m - 1]) << "month " << m;
     EXPECT_EQ(DaysInMonth(2024, 2), 29);
     EXPECT_EQ(DaysInMonth(2026, 13), 0);
+    EXPECT_FALSE(ParseInvariant("01/01/0000 00:00:00", true)) << "there is no year 0";
 }
 
 TEST(ClockTest, Iso8601AcceptsTheLastDayOfAMonthAndNothingPast31) {
@@ -50,11 +57,40 @@ TEST(ClockTest, Iso8601AcceptsTheLastDayOfAMonthAndNothingPast31) {
     EXPECT_FALSE(Clock::ParseIso8601("2026-01-01T24:00:00"));
 }
 
+TEST(ClockTest, OffsetsAndSetWallPlaceTheVirtualClock) {
+    using namespace std::chrono;
+    auto utc = Clock::ParseIso8601("2026-12-23T10:00:00Z");
+    ASSERT_TRUE(utc);
+    EXPECT_EQ(Clock::ParseIso8601("2026-12-23T12:30:00+02:30"), *utc);
+    EXPECT_EQ(Clock::ParseIso8601("2026-12-23T07:00:00-03:00"), *utc);
+    EXPECT_FALSE(Clock::ParseIso8601("2026-12-23T10:00:00 02:00"));
+    Clock c(true, *utc);
+    for (int i = 0; i < 90; ++i) c.Advance(1.0 / 60);
+    c.SetWall(*utc);
+    EXPECT_EQ(c.UtcNow(), (DateTime{2026, 12, 23, 10, 0, 0, 0})) << "set after frames ran";
+    for (int i = 0; i < 60; ++i) c.Advance(1.0 / 60);
+    EXPECT_EQ(c.UtcNow().second, 1);
+}
+
 TEST(ClockTest, CalendarTimesPastWhatAWallPointHoldsSaturateInsteadOfOverflowing) {
     EXPECT_EQ(Clock::ParseIso8601("9999-12-31T00:00:00Z"), Clock::WallPoint::max());
     EXPECT_EQ(Clock::ParseIso8601("2300-01-01T00:00:00"), Clock::WallPoint::max());
     EXPECT_EQ(Clock::FromUtc({1000, 1, 1, 0, 0, 0, 0}), Clock::WallPoint::min());
     EXPECT_EQ(Clock::ToUtc(*Clock::ParseIso8601("2200-12-31T23:59:59Z")), (DateTime{2200, 12, 31, 23, 59, 59, 0}));
+}
+
+TEST(InputTest, EachPressAndReleaseQueuedBetweenFramesGetsAFrameOfItsOwn) {
+    Input in;
+    in.PointerDown({1, 1});
+    in.PointerUp({1, 1});
+    in.PointerDown({2, 2});
+    std::vector<std::string> frames;
+    for (int i = 0; i < 3; ++i) {
+        in.BeginFrame();
+        frames.push_back(std::string(in.GetMouseButtonDown() ? "down" : "") + (in.GetMouseButtonUp() ? "up" : ""));
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"down", "up", "down"}));
+    EXPECT_EQ(in.mousePosition(), (Vec2{2, 2}));
 }
 
 TEST(InputTest, ThePointerIsFingerZeroAndAKeyIsDownForOneFrame) {
@@ -112,4 +148,30 @@ TEST(AudioTest, WithoutASoundDeviceOnlyLoopsPlayingCountAsPlaying) {
     EXPECT_FALSE(audio.IsPlaying(never));
     audio.Stop(loop);
     EXPECT_FALSE(audio.IsPlaying(loop));
+}
+
+TEST(DeviceTest, AMissingAddressOpenerIsReportedByName) {
+    // An empty search path: the opener program cannot be found, and nothing is started.
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    setenv("PATH", "/nonexistent-pr-bin", 1);
+    LogCapture log;
+    SpawnUrlOpener("https://example.org");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(log.Contains("cannot start xdg-open for https://example.org"));
+}
+
+TEST(ResourcesTest, BadNamesAndBrokenRecordsReadAsAbsentWithALogLine) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "Broken.json") << "{\"a\": ";
+    std::ofstream(dir.path() / "Good.json") << "{\"a\": 1}";
+    Resources res({dir.path()});
+    LogCapture log;
+    EXPECT_FALSE(res.LoadJson("Broken"));
+    EXPECT_TRUE(log.Contains("is not valid JSON"));
+    EXPECT_FALSE(res.LoadJson("../Good"));
+    EXPECT_TRUE(log.Contains("resource name rejected: \"../Good\""));
+    auto good = res.LoadJson("Good");
+    ASSERT_TRUE(good);
+    EXPECT_EQ((*good)["a"], 1);
 }

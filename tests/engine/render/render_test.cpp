@@ -155,3 +155,39 @@ TEST_F(RenderFixture, ScrollViewClipsItsContentAndSkipsWhatLiesOutside) {
     EXPECT_EQ(rec.clipDepth(), 0u);
     EXPECT_EQ(rec.Of(DrawCall::Kind::PushClip).size(), rec.Of(DrawCall::Kind::PopClip).size());
 }
+
+TEST_F(RenderFixture, ANestedButtonTintsItsGraphicAndHiddenOrOffCanvasSpritesAreSkipped) {
+    auto& hud = CanvasAt("Hud", 0);
+    auto& panel = engine.CreateObject("Panel", &hud);
+    panel.AddComponent<RectTransform>().Stretch();
+    auto& row = engine.CreateObject("Row", &panel);
+    row.AddComponent<RectTransform>().Stretch();
+    auto& img = Picture(row, "Play", "deep", {0, 0, 500, 500});
+    img.gameObject().AddComponent<Button>();
+    engine.input().PointerDown({250, 250});
+    engine.Frame(kFrame);
+    Render();
+    const DrawCall* d = rec.FindPicture("deep");
+    ASSERT_NE(d, nullptr);
+    EXPECT_NEAR(d->picture.tint.r, 0.78f, 1e-4) << "pressed tint two levels below the canvas";
+    engine.input().PointerUp({250, 250});
+
+    auto sprite = [&](const char* name, Vec3 at, float alpha) {
+        auto& o = engine.CreateObject(name);
+        o.transform.localPosition = at;
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.picture = name;
+        s.color.a = alpha;
+    };
+    sprite("shown", {0, 0, 0}, 1);
+    sprite("clear", {0, 0, 0}, 0);
+    sprite("far", {40, 0, 0}, 1);  // wholly off the canvas
+    sprite("off", {0, 0, 0}, 1);
+    engine.Find("off")->GetComponent<SpriteRenderer>()->SetEnabled(false);
+    engine.Frame(kFrame);
+    Render();
+    EXPECT_NE(rec.FindPicture("shown"), nullptr);
+    EXPECT_EQ(rec.FindPicture("clear"), nullptr);
+    EXPECT_EQ(rec.FindPicture("far"), nullptr);
+    EXPECT_EQ(rec.FindPicture("off"), nullptr) << "a disabled sprite";
+}

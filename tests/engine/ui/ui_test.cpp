@@ -347,3 +347,36 @@ TEST_F(UiFixture, AnimatorPlaysNamedStatesInGameTimeAndReportsTheirEnd) {
     EXPECT_EQ(anim.currentState(), "Idle");
     EXPECT_EQ(ended.size(), 1u);
 }
+
+TEST_F(UiFixture, ALockedGroupKeepsEveryHandlerBelowItFromThePointer) {
+    auto& panel = Node("Panel", nullptr, {0, 0, 500, 500});
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& pad = Node("Pad", &panel, {0, 0, 500, 500});
+    pad.AddComponent<Image>();
+    std::vector<std::string> heard;
+    pad.AddComponent<EventTrigger>().AddListener(EventTriggerType::PointerDown, "OnPad",
+                                                 [&](PointerEventData&) { heard.push_back("down"); });
+    group.interactable = false;
+    Tap({100, 100});
+    EXPECT_TRUE(heard.empty());
+    group.interactable = true;
+    Tap({100, 100});
+    EXPECT_EQ(heard, std::vector<std::string>{"down"});
+}
+
+TEST_F(UiFixture, ADragTakenByAParentLetsThePressedChildGoWithoutAClick) {
+    // A scroll-like parent takes drags; the child only presses.
+    std::vector<std::string> j;
+    auto& list = Node("List", nullptr, {0, 0, 500, 500});
+    list.AddComponent<Image>();
+    list.AddComponent<EventTrigger>().AddListener(EventTriggerType::BeginDrag, "OnList_Begin",
+                                                  [&](PointerEventData&) { j.push_back("list begin"); });
+    auto& item = Node("Item", &list, {0, 0, 500, 100});
+    item.AddComponent<Image>();
+    auto& t = item.AddComponent<EventTrigger>();
+    t.AddListener(EventTriggerType::PointerDown, "OnItem_Down", [&](PointerEventData&) { j.push_back("item down"); });
+    t.AddListener(EventTriggerType::PointerUp, "OnItem_Up", [&](PointerEventData&) { j.push_back("item up"); });
+    t.AddListener(EventTriggerType::PointerClick, "OnItem_Click", [&](PointerEventData&) { j.push_back("item click"); });
+    Stroke({{50, 50}, {50, 80}, {50, 90}});
+    EXPECT_EQ(j, (std::vector<std::string>{"item down", "list begin", "item up"}));
+}

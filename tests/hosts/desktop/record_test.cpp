@@ -120,7 +120,8 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessToTheSameEndState) {
     EXPECT_EQ(headless.prefs().GetInt("Demo.Count"), 3);
     hosts::Driver seen(window, hosts::DriverOptions{});
     EXPECT_EQ(EndState(replay), EndState(seen));
-    EXPECT_NEAR(headless.clock().unscaledTime(), window.clock().unscaledTime(), 1.0 / 60) << text;
+    // Each command's own frames are counted: the replay ends within half a frame of the window.
+    EXPECT_NEAR(headless.clock().unscaledTime(), window.clock().unscaledTime(), 0.6 / 60) << text;
 }
 
 namespace {

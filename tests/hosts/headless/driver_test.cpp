@@ -261,7 +261,7 @@ TEST(DriverWaitFor, SceneAndQuestWaitsFollowTheGame) {
     EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 1").line,
               "error: waitfor quest Click_Elephant: still none after 1 s");
     EXPECT_EQ(driver.Execute("expect quest none").line, "ok");
-    EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant 5").line, "ok");
+    EXPECT_EQ(driver.Execute("waitfor quest Click_Elephant").line, "ok");
     EXPECT_EQ(driver.Execute("expect quest Click_Elephant").line, "ok");
     EXPECT_EQ(driver.Execute("expect quest none").line, "error: expected quest none, got Click_Elephant");
     EXPECT_NEAR(engine.clock().unscaledTime(), 3, 1.5 / 60);
@@ -461,4 +461,29 @@ TEST(DriverCommands, EachCommandRefusesTooFewOrTooManyWords) {
         "expect text name:A x y", "expect pref K", "expect pref K 1 2",
     };
     for (const char* line : refused) EXPECT_EQ(driver.Execute(line).line.rfind("error: usage: ", 0), 0u) << line;
+}
+
+TEST(DriverHostFrames, CommandsRunTheHostsFramesAndStopWhenItsRunEnds) {
+    engine::Engine engine;
+    RegisterDemoScene(engine);
+    engine.LoadSceneNow("Demo");
+    int steps = 0, lastStep = 1000;
+    DriverOptions opt;
+    // A host that runs its own frames (the window), and whose run ends at a chosen step.
+    opt.step = [&] {
+        ++steps;
+        engine.Frame(1.0 / 60);
+        if (steps < lastStep) return true;
+        engine.Quit();
+        return false;
+    };
+    Driver driver(engine, opt);
+    EXPECT_EQ(driver.Execute("wait 0.5").line, "ok");
+    EXPECT_EQ(steps, 30);
+    EXPECT_EQ(driver.Execute("tap click:OnClick_Add").line, "ok");
+    EXPECT_EQ(steps, 32);
+    lastStep = 40;
+    auto a = driver.Execute("wait 10");
+    EXPECT_TRUE(a.quit) << "the run is over";
+    EXPECT_EQ(steps, 40) << "no frames after the host's run ended";
 }

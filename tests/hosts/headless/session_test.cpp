@@ -101,6 +101,34 @@ TEST(LoopbackSession, OneClientAtATimeHoldsAConversationWithTheGame) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+TEST(LoopbackSession, AnEndlessLineClosesThatClientAndTheGameGoesOn) {
+    engine::Engine engine;
+    hosts::RegisterDemoScene(engine);
+    engine.LoadSceneNow("Demo");
+    hosts::Driver driver(engine, hosts::DriverOptions{});
+    hosts::LoopbackListener listener(0);
+    std::string answer, next;
+    std::thread clients([&] {
+        int a = Connect(listener.port());
+        // One byte over the limit and no newline; all of it is read, so the close is clean.
+        const std::string flood((1 << 20) + 1, 'x');
+        for (size_t done = 0; done < flood.size();) {
+            ssize_t n = send(a, flood.data() + done, flood.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        answer = ReadLine(a);
+        close(a);
+        int b = Connect(listener.port());
+        next = Say(b, "quit");
+        close(b);
+    });
+    hosts::RunSession(driver, listener);
+    clients.join();
+    EXPECT_EQ(answer, "error: line longer than 1048576 bytes; closing");
+    EXPECT_EQ(next, "ok");
+}
+
 // The executable with --listen 0, headless and in a window: reads the port it names on
 // standard error, drives the demo and quits it.
 class ListenProcess : public ::testing::TestWithParam<bool> {};
