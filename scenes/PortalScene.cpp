@@ -442,6 +442,14 @@ void BuildPortalScene(engine::Engine& e) {
     auto& maskUp = AddMask(root, "MaskUP", {0, 120, 1080, 690});
     AddPortal(root, "DownPortal", "portal/red", {315, 1060, 450, 450}, "OnClick_DownPortal_DOWN",
               "OnClick_DownPortal_UP", [gp] { gp->OnClick_DownPortal_DOWN(); }, [gp] { gp->OnClick_DownPortal_UP(); });
+    // The lower portal is the red one the tutorial sends the player to find.
+    if (auto* down = root.Child("DownPortal")) {
+        auto& d = down->AddComponent<game::Task_ClickEvent>();
+        d.TaskType = TaskType::Click_RedPortalTutor;
+        d.progressI = 0;
+        down->GetComponent<engine::EventTrigger>()->AddListener(
+            engine::EventTriggerType::PointerDown, "onClick_Progress", [dp = &d](auto&) { dp->onClick_Progress(); });
+    }
     auto& maskDown = AddMask(root, "MaskDOWN", {0, 1285, 1080, 560});
     maskDown.SetActive(false);
     g.MaskUP = maskUp;
