@@ -16,6 +16,7 @@
 // --demo measures a demo start screen instead of the game's first screen for start and
 // memory. Needs a display: without DISPLAY the bench runs itself again under xvfb-run.
 // start_floor must sit next to this executable. Sound goes to SDL's dummy driver.
+#include "bench/BenchDisplay.h"
 #include "bench/BenchTiming.h"
 #include "bootstrap/Splash.h"
 #include "engine/core/Engine.h"
@@ -421,26 +422,6 @@ bool ShowsFirstScreen(const ChildResult& r, bool demo) {
     return NearRgb(top, 0x2A1755, 10) && NearRgb(bottom, 0x36276E, 10);
 }
 
-// Runs this program again under a virtual X server when there is no display.
-void EnsureDisplay(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return;
-    if (std::getenv("PR_BENCH_XVFB")) {
-        std::fprintf(stderr, "window_bench: xvfb-run gave no DISPLAY\n");
-        std::exit(1);
-    }
-    setenv("PR_BENCH_XVFB", "1", 1);
-    std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24"};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    execvp("xvfb-run", cargs.data());
-    std::fprintf(stderr, "window_bench: no DISPLAY and xvfb-run cannot start (install xvfb: PR_BENCH=1 scripts/setup.sh): %s\n",
-                 std::strerror(errno));
-    std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -468,7 +449,7 @@ int main(int argc, char** argv) {
         setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
     }
     if (!child.empty()) return RunChild(child, demo, from, until);
-    EnsureDisplay(argc, argv);
+    benchdisplay::EnsureDisplay(argc, argv, "window_bench");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window_bench: cannot open the display: %s\n", SDL_GetError());
