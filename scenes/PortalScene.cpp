@@ -6,6 +6,7 @@
 #include "portal/Game.h"
 #include "quests/DrawEight.h"
 #include "quests/DrawEightTrigger.h"
+#include "quests/RubDetector.h"
 #include "quests/Task_ClickEvent.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
@@ -110,6 +111,7 @@ struct PortalThing {
     TaskType type;
     int step;  // the tap's step, or kStepNotSet for things solved some other way
     bool counter = false;
+    bool rubbed = false;
 };
 
 constexpr int kNone = game::kStepNotSet;
@@ -124,7 +126,7 @@ const PortalThing kUpThings[] = {
     {"Dice", "\xF0\x9F\x8E\xB2", TaskType::Click_Money, kNone},                            // the random finger's own
     {"Elephant", "\xF0\x9F\x90\x98", TaskType::Click_Elephant, 0},
     {"Kitten", "\xF0\x9F\x90\xB1", TaskType::Click_Cat, 0},
-    {"Unicorn", "\xF0\x9F\xA6\x84", TaskType::Click_Unicorn, kNone},  // rubbed, not tapped
+    {"Unicorn", "\xF0\x9F\xA6\x84", TaskType::Click_Unicorn, kNone, false, true},  // rubbed, not tapped
     {"King", "\xF0\x9F\xA4\xB4", TaskType::Click_Leader, 0},
     {"Corn", "\xF0\x9F\x8C\xBD", TaskType::Click_Corn, 0},
     {"IceCream", "\xF0\x9F\x8D\xA6", TaskType::Click_IceCream, 0},
@@ -133,7 +135,7 @@ const PortalThing kUpThings[] = {
     {"Rainbow", "\xF0\x9F\x8C\x88", TaskType::Click_Rainbow, 0},
     {"Device", "\xF0\x9F\x94\xA6", TaskType::Click_MansInBlackDevice, 0},
     {"Phone", "\xF0\x9F\xA4\xB3", TaskType::Click_MobileTarrowind, 0},
-    {"Leg", "\xF0\x9F\xA6\xB5", TaskType::Click_Leg, kNone},
+    {"Leg", "\xF0\x9F\xA6\xB5", TaskType::Click_Leg, kNone, false, true},
     {"LadyHand", "\xF0\x9F\x92\x85", TaskType::Shake_LadyPalm, kNone},
     {"SkeletonArm", "\xF0\x9F\xA6\xB4", TaskType::Shake_SkeletArm, kNone},
 };
@@ -185,6 +187,10 @@ engine::GameObject& AddThing(engine::GameObject& mask, const PortalThing& t, boo
         auto& counter = engine::AddLabel(counterParent, std::string(t.name) + "Counter", "", 110, palette::Gold,
                                          engine::Rect{700, 1330, 300, 150});
         detector.CounterTxt = counter;
+    }
+    if (t.rubbed) {
+        auto& rub = obj.AddComponent<game::RubDetector>();
+        rub.TaskType = t.type;
     }
     auto& button = obj.AddComponent<engine::Button>();
     game::Task_ClickEvent* d = &detector;
