@@ -7,6 +7,7 @@
 #include "quests/DrawEight.h"
 #include "quests/DrawEightTrigger.h"
 #include "quests/RubDetector.h"
+#include "quests/StrokeTouch.h"
 #include "quests/Task_ClickEvent.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
@@ -442,6 +443,18 @@ void BuildPortalScene(engine::Engine& e) {
     auto& g = root.AddComponent<game::Game>();
     game::Game* gp = &g;
 
+    // The field around the portals, under everything else: tapping it is one of the riddles.
+    auto& field = AddPicture(root, "Field", "", {0, 0, 1080, 1920});
+    field.color = {0, 0, 0, 0};
+    field.raycastTarget = true;
+    {
+        auto& d = field.gameObject().AddComponent<game::Task_ClickEvent>();
+        d.TaskType = TaskType::Click_NotTouchPortals;
+        d.progressI = 0;
+        field.gameObject().AddComponent<engine::Button>().onClick.AddListener("onClick_Progress",
+                                                                            [dp = &d] { dp->onClick_Progress(); });
+    }
+
     // Upper portal: things rise out of its middle line; lower portal: they come down out of it.
     AddPortal(root, "UpPortal", "portal/blue", {290, 560, 500, 500}, "OnClick_UpPortal_DOWN", "OnClick_UpPortal_UP",
               [gp] { gp->OnClick_UpPortal_DOWN(); }, [gp] { gp->OnClick_UpPortal_UP(); });
@@ -455,6 +468,18 @@ void BuildPortalScene(engine::Engine& e) {
         d.progressI = 0;
         down->GetComponent<engine::EventTrigger>()->AddListener(
             engine::EventTriggerType::PointerDown, "onClick_Progress", [dp = &d](auto&) { dp->onClick_Progress(); });
+    }
+    // Rubbing the blue portal, and one stroke across both portals.
+    if (auto* up = root.Child("UpPortal")) {
+        up->AddComponent<game::RubDetector>().TaskType = TaskType::Click_BluePortalSwipe;
+        auto& swipe = up->AddComponent<game::StrokeTouch>();
+        swipe.TaskType = TaskType::Swipe_portalsSwipe;
+        swipe.progressI = 0;
+    }
+    if (auto* down = root.Child("DownPortal")) {
+        auto& swipe = down->AddComponent<game::StrokeTouch>();
+        swipe.TaskType = TaskType::Swipe_portalsSwipe;
+        swipe.progressI = 1;
     }
     auto& maskDown = AddMask(root, "MaskDOWN", {0, 1285, 1080, 560});
     maskDown.SetActive(false);
@@ -476,6 +501,9 @@ void BuildPortalScene(engine::Engine& e) {
     g.ADSWindow = BuildOffer(root, g, "ADSWindow", "ads_text_2", true);
     g.ADSWindow2 = BuildOffer(root, g, "ADSWindow2", "ads_text_3", false);
     g.LoadingWindow = [](engine::GameObject& parent) { AddLoadingWindow(parent); };
+
+    // Waiting untouched and leaving for the home screen.
+    AddQuietQuests(root);
 
     // The quest button, the all-solved window and the first-run tutorial above the screen.
     AddQuestButton(canvas, 860, 1560);

@@ -9,6 +9,8 @@
 #include "quests/TasklessWindow.h"
 #include "quests/Tutorial.h"
 #include "quests/Tutorial2.h"
+#include "quests/WaitTask.h"
+#include "quests/AplicationEventTask.h"
 #include "quests/WordTapDetector.h"
 #include "scenes/Look.h"
 #include "scenes/SplashView.h"
@@ -410,6 +412,16 @@ void AddTutorials(engine::Engine& e) {
                   [w] { w->SetActive(false); });
         tutorial2.TutorialWindows.push_back(window);
     }
+}
+
+void AddQuietQuests(engine::GameObject& parent) {
+    auto& obj = parent.GetEngine().CreateObject("QuietQuests", &parent);
+    engine::EnsureRectTransform(obj).SetRect(0, 0, 0, 0);
+    obj.AddComponent<game::WaitTask>();
+    auto& hide = obj.AddComponent<game::AplicationEventTask>();
+    hide.TaskType = game::TaskType::HideExit_Hide;
+    hide.EventType = game::TaskAplicationEventType::Hide;
+    hide.progressI = 0;
 }
 
 }  // namespace scenes
