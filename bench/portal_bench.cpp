@@ -12,6 +12,7 @@
 //
 // The window part needs a display: without DISPLAY the bench runs itself again under
 // xvfb-run. Sound goes to SDL's dummy driver.
+#include "bench/BenchDisplay.h"
 #include "bench/BenchTiming.h"
 #include "contracts/Dummies.h"
 #include "hosts/desktop/FontBook.h"
@@ -152,24 +153,6 @@ struct WindowRig {
     }
 };
 
-void EnsureDisplay(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return;
-    if (std::getenv("PR_BENCH_XVFB")) {
-        std::fprintf(stderr, "portal_bench: xvfb-run gave no DISPLAY\n");
-        std::exit(1);
-    }
-    setenv("PR_BENCH_XVFB", "1", 1);
-    std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24"};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    execvp("xvfb-run", cargs.data());
-    std::fprintf(stderr, "portal_bench: no DISPLAY and xvfb-run cannot start: %s\n", std::strerror(errno));
-    std::exit(1);
-}
-
 void Line(const char* what, const benchtiming::Timing& t, const benchtiming::Timing& floor, const char* target) {
     std::printf("  %-20s median %.3f ms  p99 %.3f ms  budget share %.2f%%  (empty scene %.3f ms, %.1fx)  %s\n", what,
                 t.medianUs / 1000, t.p99Us / 1000, 100 * t.medianUs / 1000 / kBudgetMs, floor.medianUs / 1000,
@@ -188,7 +171,7 @@ int main(int argc, char** argv) {
         fs::permissions(rt, fs::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
     }
-    EnsureDisplay(argc, argv);
+    benchdisplay::EnsureDisplay(argc, argv, "portal_bench");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 

@@ -10,6 +10,7 @@
 //
 // Needs a display: without DISPLAY the bench runs itself again under xvfb-run. start_floor
 // must sit next to this executable. Sound goes to SDL's dummy driver.
+#include "bench/BenchDisplay.h"
 #include "bench/BenchTiming.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -181,25 +182,6 @@ struct Rig {
     }
 };
 
-void EnsureDisplay(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return;
-    if (std::getenv("PR_BENCH_XVFB")) {
-        std::fprintf(stderr, "start_screen_bench: xvfb-run gave no DISPLAY\n");
-        std::exit(1);
-    }
-    setenv("PR_BENCH_XVFB", "1", 1);
-    std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24"};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    execvp("xvfb-run", cargs.data());
-    std::fprintf(stderr, "start_screen_bench: no DISPLAY and xvfb-run cannot start (install xvfb): %s\n",
-                 std::strerror(errno));
-    std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,7 +197,7 @@ int main(int argc, char** argv) {
         engine::Log::SetEnabled(false);
         return RunChild();
     }
-    EnsureDisplay(argc, argv);
+    benchdisplay::EnsureDisplay(argc, argv, "start_screen_bench");
     engine::Log::SetEnabled(false);
 
     const fs::path self = fs::read_symlink("/proc/self/exe");

@@ -16,6 +16,7 @@
 // --demo measures a demo start screen instead of the game's first screen for start and
 // memory. Needs a display: without DISPLAY the bench runs itself again under xvfb-run.
 // start_floor must sit next to this executable. Sound goes to SDL's dummy driver.
+#include "bench/BenchDisplay.h"
 #include "bench/BenchTiming.h"
 #include "bootstrap/Splash.h"
 #include "engine/core/Engine.h"
@@ -421,26 +422,6 @@ bool ShowsFirstScreen(const ChildResult& r, bool demo) {
     return NearRgb(top, 0x2A1755, 10) && NearRgb(bottom, 0x36276E, 10);
 }
 
-// Runs this program again under a virtual X server when there is no display.
-void EnsureDisplay(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return;
-    if (std::getenv("PR_BENCH_XVFB")) {
-        std::fprintf(stderr, "window_bench: xvfb-run gave no DISPLAY\n");
-        std::exit(1);
-    }
-    setenv("PR_BENCH_XVFB", "1", 1);
-    std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1200x2000x24"};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    execvp("xvfb-run", cargs.data());
-    std::fprintf(stderr, "window_bench: no DISPLAY and xvfb-run cannot start (install xvfb: PR_BENCH=1 scripts/setup.sh): %s\n",
-                 std::strerror(errno));
-    std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -468,7 +449,7 @@ int main(int argc, char** argv) {
         setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
     }
     if (!child.empty()) return RunChild(child, demo, from, until);
-    EnsureDisplay(argc, argv);
+    benchdisplay::EnsureDisplay(argc, argv, "window_bench");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window_bench: cannot open the display: %s\n", SDL_GetError());
@@ -540,19 +521,17 @@ int main(int argc, char** argv) {
         floorCpu.push_back(share(Spawn({floor, "--hold", "4"})));
         splashCpu.push_back(share(Spawn({self.string(), "--child=animate", "--from", "1", "--until", "4"})));
     }
-    const double ring = share(Spawn({self.string(), "--child=animate", "--from", "6", "--until", "9"}));
     const double still = share(Spawn({self.string(), "--child=animate", "--demo"}));
     const double fCpu = Median(floorCpu), sCpu = Median(splashCpu);
     if (*std::min_element(floorCpu.begin(), floorCpu.end()) < 0 || *std::min_element(splashCpu.begin(), splashCpu.end()) < 0 ||
-        ring < 0 || still < 0) {
+        still < 0) {
         std::fprintf(stderr, "window_bench: a CPU run failed\n");
         return 1;
     }
     std::printf("CPU while the splash animates, 540x960 at 60 fps, against the floor clearing and presenting every frame,\n"
                 "median of 3 (target <= 2x)\n");
-    std::printf("  floor %5.1f%%   splash while the logo comes in (1-4 s) %5.1f%% of one core   ratio %.2fx\n", 100 * fCpu,
-                100 * sCpu, sCpu / fCpu);
-    std::printf("  then only the ring turns (6-9 s)          %5.1f%% of one core   ratio %.2fx\n", 100 * ring, ring / fCpu);
+    std::printf("  floor %5.1f%%   splash (1-4 s: the logo comes in, the ring turns) %5.1f%% of one core   ratio %.2fx\n",
+                100 * fCpu, 100 * sCpu, sCpu / fCpu);
     std::printf("CPU while a static screen is shown (target <= 3%% of a core)\n");
     std::printf("  %.2f%% of one core\n", 100 * still);
     return allFirst ? 0 : 1;

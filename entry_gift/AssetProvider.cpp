@@ -16,7 +16,7 @@ engine::Task<LoadedAsset> AssetProvider::LoadAsset(std::string address, std::typ
 }
 
 engine::Task<LoadedAsset> AssetProvider::RunWithCacheOnComplete(std::shared_ptr<Handle> handle, std::string cacheKey) {
-    std::weak_ptr<bool> alive = _alive;
+    std::weak_ptr<const void> alive = _alive.Watch();
     handle->task.ContinueWith([this, alive, handle, cacheKey] {
         if (!alive.lock()) return;
         if (handle->task.IsFaulted()) return;  // stays recorded until its address is released

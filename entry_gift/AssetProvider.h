@@ -4,6 +4,7 @@
 #include "entry_gift/IAssetProvider.h"
 
 #include "engine/core/AssetLoader.h"
+#include "engine/core/Scheduler.h"
 
 #include <map>
 #include <memory>
@@ -37,7 +38,7 @@ private:
     engine::AssetLoader& _loader;
     std::map<std::string, std::shared_ptr<Handle>> _completeCache;
     std::map<std::string, std::vector<std::shared_ptr<Handle>>> _handles;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::LifeToken _alive;
 };
 
 }  // namespace entry_gift

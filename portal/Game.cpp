@@ -460,13 +460,12 @@ void Game::SecondsToClockFormat(int secs) {
     if (!txt) return;
     const int ss = secs % 60;
     const int mm = std::clamp(EnergyMax - Energy - 1, 0, EnergyMax);
-    auto two = [](int n) { return n <= 9 ? fmt::format("0{}", n) : fmt::format("{}", n); };
     if (Energy == EnergyMax) {
         txt->gameObject().SetActive(false);
         return;
     }
     txt->gameObject().SetActive(true);
-    txt->text = two(mm) + ":" + two(ss);
+    txt->text = fmt::format("{:02}:{:02}", mm, ss);
 }
 
 void Game::SaveDataTime() { game::SaveDataTime(GetEngine().prefs(), GetEngine().clock(), DateTimeSaveKey, separateSign); }

@@ -1,6 +1,7 @@
 #include "privacy/Unescape.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,24 +25,6 @@ std::optional<uint32_t> Hex(std::string_view text, size_t at, size_t digits) {
             return std::nullopt;
     }
     return v;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -71,7 +54,7 @@ std::string UnescapeText(std::string_view text) {
             case 'x': {
                 auto v = Hex(text, i + 1, 2);
                 if (!v) return invalid("\\x needs two hex digits");
-                AppendUtf8(out, *v);
+                engine::AppendUtf8(static_cast<char32_t>(*v), out);
                 i += 2;
                 break;
             }
@@ -90,7 +73,7 @@ std::string UnescapeText(std::string_view text) {
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     return invalid("a lone surrogate");
                 }
-                AppendUtf8(out, cp);
+                engine::AppendUtf8(static_cast<char32_t>(cp), out);
                 break;
             }
             default: out += e; break;

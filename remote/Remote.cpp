@@ -62,7 +62,7 @@ engine::Task<void> Remote::Initialize() {
 }
 
 engine::Task<void> Remote::FetchAndActivate() {
-    std::weak_ptr<bool> alive = _alive;
+    std::weak_ptr<const void> alive = _alive.Watch();
     auto& config = _engine.Get<sdk::remote::RemoteConfig>();
     auto fetch = config.FetchAsync(0);
     try {

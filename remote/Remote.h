@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Scheduler.h"
 
 #include <memory>
 #include <optional>
@@ -51,7 +52,7 @@ private:
     std::unique_ptr<IRemoteLogger> _remoteLogger;
     engine::Ref<engine::Component> _switcherComponent;
     IRemoteSwitcher* _remoteSwitcher = nullptr;  // valid while _switcherComponent is
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::LifeToken _alive;
 };
 
 }  // namespace remote

@@ -23,6 +23,8 @@ public:
     LifeToken(const LifeToken&) = delete;
     LifeToken& operator=(const LifeToken&) = delete;
     std::weak_ptr<const void> Watch() const { return _token; }
+    // Expires every handle now, for an owner whose teardown still has callbacks to refuse.
+    void Revoke() { _token.reset(); }
 
 private:
     std::shared_ptr<int> _token = std::make_shared<int>(0);

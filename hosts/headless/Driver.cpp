@@ -170,7 +170,7 @@ bool Driver::WaitUntil(const std::function<bool()>& done, double seconds) {
     const double start = _engine.clock().unscaledTime();
     for (;;) {
         if (done()) return true;
-        if (_engine.clock().unscaledTime() - start >= seconds - 1e-9) return false;
+        if (engine::TimeReached(_engine.clock().unscaledTime() - start, seconds)) return false;
         if (!Frames(1)) return done();
     }
 }

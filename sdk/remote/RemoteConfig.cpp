@@ -59,7 +59,7 @@ int64_t ConfigValue::LongValue() const {
 RemoteConfig::RemoteConfig(engine::Engine& engine) : _engine(engine) { LoadCache(); }
 
 RemoteConfig::~RemoteConfig() {
-    _alive.reset();  // completions still queued see the system gone
+    _alive.Revoke();  // completions still queued see the system gone
     for (auto& tcs : _open) tcs.SetError(FetchError("remote config shut down before the fetch ended"));
 }
 
@@ -100,7 +100,7 @@ engine::Task<void> RemoteConfig::FetchAsync(double maxCacheAgeSeconds) {
     auto task = tcs.GetTask();
     auto settings = ReadSettings(_engine.resources());
     const auto now = _engine.clock().UtcNowPoint();
-    std::weak_ptr<bool> alive = _alive;
+    std::weak_ptr<const void> alive = _alive.Watch();
     auto later = [this, alive](std::function<void()> fn) {
         _engine.dispatcher().Post([alive, fn = std::move(fn)] {
             if (!alive.expired()) fn();
@@ -160,7 +160,7 @@ engine::Task<void> RemoteConfig::FetchAsync(double maxCacheAgeSeconds) {
 
 engine::Task<bool> RemoteConfig::ActivateAsync() {
     engine::TaskCompletionSource<bool> tcs(&_engine.dispatcher());
-    std::weak_ptr<bool> alive = _alive;
+    std::weak_ptr<const void> alive = _alive.Watch();
     _engine.dispatcher().Post([this, alive, tcs] {
         if (alive.expired()) {
             tcs.SetResult(false);

@@ -11,6 +11,7 @@
 //    "dependencyStatus": 0}       what the dependency check answers (0 = available)
 // Main thread only; every completion arrives at a later dispatcher drain.
 #include "engine/core/Engine.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Task.h"
 
 #include <chrono>
@@ -103,7 +104,7 @@ private:
     bool _fetching = false;
     std::optional<std::chrono::system_clock::time_point> _lastAttempt;
     ConfigInfo _info;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::LifeToken _alive;
     std::vector<engine::TaskCompletionSource<void>> _open;  // fetches under way
 };
 

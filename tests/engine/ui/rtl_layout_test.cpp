@@ -62,3 +62,21 @@ TEST(RightToLeftLayout, EmbeddedLeftToRightWordsKeepTheirOwnOrder) {
     EXPECT_EQ(ltr.runs.front().utf8, a + " ");
     EXPECT_FLOAT_EQ(ltr.runs.front().origin.x, 0);
 }
+
+TEST(RightToLeftLayout, DirectionsNeverShareARunAndAWordBoxCoversAllItsPieces) {
+    FixedMeasurer m;
+    const std::string a = "\xD8\xA7\xD8\xA8", c = "\xD8\xAA\xD8\xAB";  // two Arabic words
+    auto plain = ParseRichText(a + " Privacy policy " + c);
+    auto runs = Runs(LayoutText(plain, {0, 0}, 10, TextAlign::UpperLeft, "ar", Color::Black(), 1, m));
+    ASSERT_EQ(runs.size(), 3u);  // one style, but three directional stretches
+    EXPECT_EQ(runs[0].first, " " + c);
+    EXPECT_EQ(runs[1].first, "Privacy policy");
+    EXPECT_EQ(runs[2].first, a + " ");
+
+    // One word in two styles: its pieces swap sides, its box still spans both.
+    auto mixed = ParseRichText("<b>" + a + "</b>" + c);
+    auto layout = LayoutText(mixed, {0, 0}, 10, TextAlign::UpperLeft, "he", Color::Black(), 1, m);
+    ASSERT_EQ(layout.words.size(), 1u);
+    EXPECT_FLOAT_EQ(layout.words[0].rect.x, 0);
+    EXPECT_FLOAT_EQ(layout.words[0].rect.w, 40);
+}

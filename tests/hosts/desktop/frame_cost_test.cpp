@@ -146,6 +146,7 @@ TEST(SdlRendererFrameCost, ChangeRedrawsOnlyItsRegionAndLooksLikeAFullRedraw) {
          },
          true},
         {"a clip moved", [](Scene& s) { s.clip.y = 1000; }, false},
+        {"most of the screen changed", [](Scene& s) { s.button = {0, 0, 1080, 1400}; }, false},
     };
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;  // the GL driver keeps a few blocks to the end
@@ -245,6 +246,27 @@ TEST(SdlRendererFrameCost, ChangesTooSmallToSeeWaitForAVisibleStep) {
     EXPECT_TRUE(r.frameChanged());
 }
 
+
+// A fading-in label's first frames paint nothing: no text is shaped or kept for them.
+TEST(SdlRendererFrameCost, WhatPaintsNothingMakesNoTexture) {
+    desktop::FontBook fonts;
+    desktop::SoftwareCanvas canvas(fonts, nullptr, kW, kH);
+    ASSERT_TRUE(canvas.ok()) << canvas.error();
+    auto& r = canvas.renderer();
+    engine::TextRun run;
+    run.utf8 = "Portals";
+    run.size = 80;
+    run.color = Color{1, 1, 1, 0.001f};
+    r.Begin(Color::Black());
+    r.DrawText(run);
+    r.End();
+    EXPECT_EQ(r.cachedTextLines(), 0u);
+    run.color.a = 0.05f;
+    r.Begin(Color::Black());
+    r.DrawText(run);
+    r.End();
+    EXPECT_EQ(r.cachedTextLines(), 1u);
+}
 
 // A first scene that only passes on to the next must not show as a black window.
 TEST(DesktopHostFrames, FirstPresentedFrameIsTheFirstSceneThatDraws) {

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -160,6 +161,16 @@ TEST_P(ListenProcess, TheRunningGameIsDrivenOverLoopbackAndEndsOnQuit) {
     ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
     close(err[1]);
+    // A failed assertion must not leave the game listening: it would hold the test's output
+    // open and the run would wait for it for ever.
+    struct Reaper {
+        pid_t& pid;
+        ~Reaper() {
+            if (pid <= 0) return;
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reaper{pid};
 
     // Log lines come first; the port line names where to connect.
     uint16_t port = 0;
@@ -173,6 +184,18 @@ TEST_P(ListenProcess, TheRunningGameIsDrivenOverLoopbackAndEndsOnQuit) {
         if (line.empty()) break;
     }
     ASSERT_NE(port, 0) << log;
+    // Keep reading its log, so a full pipe never stalls the game mid-conversation.
+    std::thread drain([fd = err[0]] {
+        char chunk[4096];
+        while (read(fd, chunk, sizeof chunk) > 0) {
+        }
+    });
+    struct Joiner {
+        std::thread& t;
+        ~Joiner() {
+            if (t.joinable()) t.join();
+        }
+    } joiner{drain};
     int fd = Connect(port);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(Say(fd, "waitfor click:OnClick_Add"), "ok");
@@ -181,9 +204,11 @@ TEST_P(ListenProcess, TheRunningGameIsDrivenOverLoopbackAndEndsOnQuit) {
     EXPECT_EQ(Say(fd, "expect pref Demo.Count 1"), "ok");
     EXPECT_EQ(Say(fd, "quit"), "ok");
     close(fd);
-    close(err[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    pid = 0;
+    drain.join();
+    close(err[0]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
@@ -277,4 +302,18 @@ TEST_P(ScriptProcess, RunsToTheEndOrToTheFirstErrorAndQuitsTheApp) {
     r = RunGame(args);
     EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << r.status << r.err;
     EXPECT_EQ(r.out, "ok\nerror: expected pref Demo.Count = 5, got 2 (line 2: expect pref Demo.Count 5)\n");
+}
+
+TEST(ScriptInTheWindow, RunsInPresentedFramesSoTheFrameLimitEndsIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testsupport::TempDir dir("pr-window-script");
+    const std::string script = (dir.path() / "long.txt").string();
+    std::ofstream(script) << "wait 5\nexpect scene Demo\n";
+    // The demo's clock presents a new picture every half second: the third presented frame
+    // comes about a second in, in the middle of the wait, and ends the run there.
+    RunResult r = RunGame({"--demo", "--frames", "3", "--data-dir", (dir.path() / "data").string(), "--script", script});
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status << r.err;
+    EXPECT_EQ(r.out, "ok\n");
+    EXPECT_NE(r.err.find("application quits"), std::string::npos) << r.err;
 }
