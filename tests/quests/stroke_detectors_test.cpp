@@ -64,6 +64,7 @@ TEST(RubDetectorTest, BackAndForthOverTheObjectSolvesATapOrOnePassDoesNot) {
     const Case cases[] = {
         {"rub started off the object", {{540, 1000}, {420, 650}, {660, 650}, {420, 650}, {660, 650}}, true},
         {"one turn over 300 px", {{450, 650}, {600, 650}, {450, 650}}, true},
+        {"up and down", {{540, 520}, {540, 780}, {540, 520}}, true},
         {"one turn just short of 300 px", {{450, 650}, {599.5f, 650}, {450, 650}}, false},
         {"one long diagonal pass", {{395, 505}, {540, 650}, {685, 795}}, false},
         {"tap", {{540, 650}, {540, 650}}, false},
