@@ -589,6 +589,7 @@ nlohmann::json Driver::Dump(engine::GameObject* root) {
     j["time"] = std::round(_engine.clock().unscaledTime() * 1000) / 1000;
     j["quest"] = _opt.probe.quest ? _opt.probe.quest() : nlohmann::json();
     j["charge"] = _opt.probe.charge ? _opt.probe.charge() : nlohmann::json();
+    j["finished"] = _opt.probe.finished ? _opt.probe.finished() : nlohmann::json();
     auto under = [root](const engine::GameObject* o) {
         for (; o; o = o->parent())
             if (o == root) return true;
