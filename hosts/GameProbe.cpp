@@ -16,6 +16,13 @@ GameProbe MakeGameProbe() {
                 {"count", tm->GetCurrentTaskNumber()},
                 {"open", tm->OpenQuestCount()}};
     };
+    // The current quest's number counts the offered quests from 1, so the ones behind it are
+    // one fewer; with none left it stands one past the last.
+    p.finished = []() -> nlohmann::json {
+        auto* tm = game::TaskManager::Instance();
+        if (!tm) return nullptr;
+        return tm->GetQuestNumber() - 1;
+    };
     // Only the play screen carries a charge.
     p.charge = []() -> nlohmann::json {
         auto* g = game::Game::instance.get();

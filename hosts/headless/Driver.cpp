@@ -117,7 +117,7 @@ std::span<const Driver::Command> Driver::Commands() {
         {"quit", "", "quit the app; the run ends", 0, 0, &D::CmdQuit},
         {"clock", "+S", "move the wall clock by S seconds without running frames", 1, 1, &D::CmdClock},
         {"screenshot", "FILE", "write a PNG of the frame", 1, 1, &D::CmdScreenshot},
-        {"dump", "[SEL]", "one JSON line: scene, time, quest, charge and the visible objects (under SEL only)", 0, 1,
+        {"dump", "[SEL]", "one JSON line: scene, time, quest, quests finished, charge and the visible objects (under SEL only)", 0, 1,
          &D::CmdDump},
         {"expect scene", "NAME", "the active scene is NAME", 1, 1, &D::CmdExpectScene},
         {"expect quest", "TYPE", "the current quest is TYPE (or none)", 1, 1, &D::CmdExpectQuest},
@@ -589,6 +589,7 @@ nlohmann::json Driver::Dump(engine::GameObject* root) {
     j["time"] = std::round(_engine.clock().unscaledTime() * 1000) / 1000;
     j["quest"] = _opt.probe.quest ? _opt.probe.quest() : nlohmann::json();
     j["charge"] = _opt.probe.charge ? _opt.probe.charge() : nlohmann::json();
+    j["finished"] = _opt.probe.finished ? _opt.probe.finished() : nlohmann::json();
     auto under = [root](const engine::GameObject* o) {
         for (; o; o = o->parent())
             if (o == root) return true;
