@@ -6,6 +6,8 @@
 #include "portal/Game.h"
 #include "quests/DrawEight.h"
 #include "quests/DrawEightTrigger.h"
+#include "quests/RubDetector.h"
+#include "quests/StrokeTouch.h"
 #include "quests/Task_ClickEvent.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
@@ -110,6 +112,7 @@ struct PortalThing {
     TaskType type;
     int step;  // the tap's step, or kStepNotSet for things solved some other way
     bool counter = false;
+    bool rubbed = false;
 };
 
 constexpr int kNone = game::kStepNotSet;
@@ -124,7 +127,7 @@ const PortalThing kUpThings[] = {
     {"Dice", "\xF0\x9F\x8E\xB2", TaskType::Click_Money, kNone},                            // the random finger's own
     {"Elephant", "\xF0\x9F\x90\x98", TaskType::Click_Elephant, 0},
     {"Kitten", "\xF0\x9F\x90\xB1", TaskType::Click_Cat, 0},
-    {"Unicorn", "\xF0\x9F\xA6\x84", TaskType::Click_Unicorn, kNone},  // rubbed, not tapped
+    {"Unicorn", "\xF0\x9F\xA6\x84", TaskType::Click_Unicorn, kNone, false, true},  // rubbed, not tapped
     {"King", "\xF0\x9F\xA4\xB4", TaskType::Click_Leader, 0},
     {"Corn", "\xF0\x9F\x8C\xBD", TaskType::Click_Corn, 0},
     {"IceCream", "\xF0\x9F\x8D\xA6", TaskType::Click_IceCream, 0},
@@ -133,7 +136,7 @@ const PortalThing kUpThings[] = {
     {"Rainbow", "\xF0\x9F\x8C\x88", TaskType::Click_Rainbow, 0},
     {"Device", "\xF0\x9F\x94\xA6", TaskType::Click_MansInBlackDevice, 0},
     {"Phone", "\xF0\x9F\xA4\xB3", TaskType::Click_MobileTarrowind, 0},
-    {"Leg", "\xF0\x9F\xA6\xB5", TaskType::Click_Leg, kNone},
+    {"Leg", "\xF0\x9F\xA6\xB5", TaskType::Click_Leg, kNone, false, true},
     {"LadyHand", "\xF0\x9F\x92\x85", TaskType::Shake_LadyPalm, kNone},
     {"SkeletonArm", "\xF0\x9F\xA6\xB4", TaskType::Shake_SkeletArm, kNone},
 };
@@ -185,6 +188,10 @@ engine::GameObject& AddThing(engine::GameObject& mask, const PortalThing& t, boo
         auto& counter = engine::AddLabel(counterParent, std::string(t.name) + "Counter", "", 110, palette::Gold,
                                          engine::Rect{700, 1330, 300, 150});
         detector.CounterTxt = counter;
+    }
+    if (t.rubbed) {
+        auto& rub = obj.AddComponent<game::RubDetector>();
+        rub.TaskType = t.type;
     }
     auto& button = obj.AddComponent<engine::Button>();
     game::Task_ClickEvent* d = &detector;
@@ -436,6 +443,18 @@ void BuildPortalScene(engine::Engine& e) {
     auto& g = root.AddComponent<game::Game>();
     game::Game* gp = &g;
 
+    // The field around the portals, under everything else: tapping it is one of the riddles.
+    auto& field = AddPicture(root, "Field", "", {0, 0, 1080, 1920});
+    field.color = {0, 0, 0, 0};
+    field.raycastTarget = true;
+    {
+        auto& d = field.gameObject().AddComponent<game::Task_ClickEvent>();
+        d.TaskType = TaskType::Click_NotTouchPortals;
+        d.progressI = 0;
+        field.gameObject().AddComponent<engine::Button>().onClick.AddListener("onClick_Progress",
+                                                                            [dp = &d] { dp->onClick_Progress(); });
+    }
+
     // Upper portal: things rise out of its middle line; lower portal: they come down out of it.
     AddPortal(root, "UpPortal", "portal/blue", {290, 560, 500, 500}, "OnClick_UpPortal_DOWN", "OnClick_UpPortal_UP",
               [gp] { gp->OnClick_UpPortal_DOWN(); }, [gp] { gp->OnClick_UpPortal_UP(); });
@@ -449,6 +468,18 @@ void BuildPortalScene(engine::Engine& e) {
         d.progressI = 0;
         down->GetComponent<engine::EventTrigger>()->AddListener(
             engine::EventTriggerType::PointerDown, "onClick_Progress", [dp = &d](auto&) { dp->onClick_Progress(); });
+    }
+    // Rubbing the blue portal, and one stroke across both portals.
+    if (auto* up = root.Child("UpPortal")) {
+        up->AddComponent<game::RubDetector>().TaskType = TaskType::Click_BluePortalSwipe;
+        auto& swipe = up->AddComponent<game::StrokeTouch>();
+        swipe.TaskType = TaskType::Swipe_portalsSwipe;
+        swipe.progressI = 0;
+    }
+    if (auto* down = root.Child("DownPortal")) {
+        auto& swipe = down->AddComponent<game::StrokeTouch>();
+        swipe.TaskType = TaskType::Swipe_portalsSwipe;
+        swipe.progressI = 1;
     }
     auto& maskDown = AddMask(root, "MaskDOWN", {0, 1285, 1080, 560});
     maskDown.SetActive(false);
@@ -470,6 +501,9 @@ void BuildPortalScene(engine::Engine& e) {
     g.ADSWindow = BuildOffer(root, g, "ADSWindow", "ads_text_2", true);
     g.ADSWindow2 = BuildOffer(root, g, "ADSWindow2", "ads_text_3", false);
     g.LoadingWindow = [](engine::GameObject& parent) { AddLoadingWindow(parent); };
+
+    // Waiting untouched and leaving for the home screen.
+    AddQuietQuests(root);
 
     // The quest button, the all-solved window and the first-run tutorial above the screen.
     AddQuestButton(canvas, 860, 1560);

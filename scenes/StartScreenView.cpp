@@ -112,6 +112,7 @@ void BuildStartScreen(engine::Engine& e) {
               privacy::PrivacyLocalizator::GetTextValue("PrivacyPolicy.PolicyButton"), 36, "OpenPolicyViewer",
               [&e] { OpenPolicyViewer(e); });
 
+    AddQuietQuests(canvas);
     AddQuestButton(canvas, 60, 1040);
     AddTasklessWindow(canvas);
 }

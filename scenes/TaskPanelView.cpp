@@ -9,12 +9,16 @@
 #include "quests/TasklessWindow.h"
 #include "quests/Tutorial.h"
 #include "quests/Tutorial2.h"
+#include "quests/WaitTask.h"
+#include "quests/AplicationEventTask.h"
+#include "quests/WordTapDetector.h"
 #include "scenes/Look.h"
 #include "scenes/SplashView.h"
 #include "texts/Localizator.h"
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -68,6 +72,20 @@ game::ITaskPanel* BuildTaskPanel(engine::GameObject& canvas) {
     ui.TaskCounter = AddText(infoPanel, "TaskCounter", "", 40, {60, 100, 800, 50});
     auto& riddle = AddText(infoPanel, "TaskDescription", "", 58, {60, 150, 800, 360});
     ui.TaskDescription = riddle;
+    // Two riddles are solved by a word of their own text.
+    riddle.raycastTarget = true;
+    auto& riddleTaps = riddle.gameObject().AddComponent<engine::EventTrigger>();
+    using WordOf = std::string_view (*)();
+    const std::pair<game::TaskType, WordOf> wordQuests[] = {
+        {game::TaskType::Click_WordMistake, [] { return game::Localizator::MistakeWord(); }},
+        {game::TaskType::Click_Back, [] { return game::Localizator::BackWord(); }}};
+    for (auto [type, word] : wordQuests) {
+        auto& d = riddle.gameObject().AddComponent<game::WordTapDetector>();
+        d.TaskType = type;
+        d.Word = [word] { return word(); };
+        riddleTaps.AddListener(engine::EventTriggerType::PointerClick, "onClick_Progress",
+                               [dp = &d](engine::PointerEventData& e) { dp->OnClick(e); });
+    }
 
     auto& hintBox = e.CreateObject("AdviceBox", &infoPanel);
     engine::EnsureRectTransform(hintBox).SetRect(60, 540, 800, 300);
@@ -394,6 +412,16 @@ void AddTutorials(engine::Engine& e) {
                   [w] { w->SetActive(false); });
         tutorial2.TutorialWindows.push_back(window);
     }
+}
+
+void AddQuietQuests(engine::GameObject& parent) {
+    auto& obj = parent.GetEngine().CreateObject("QuietQuests", &parent);
+    engine::EnsureRectTransform(obj).SetRect(0, 0, 0, 0);
+    obj.AddComponent<game::WaitTask>();
+    auto& hide = obj.AddComponent<game::AplicationEventTask>();
+    hide.TaskType = game::TaskType::HideExit_Hide;
+    hide.EventType = game::TaskAplicationEventType::Hide;
+    hide.progressI = 0;
 }
 
 }  // namespace scenes

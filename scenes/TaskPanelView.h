@@ -19,6 +19,9 @@ engine::GameObject& AddQuestButton(engine::GameObject& canvas, float x, float y)
 // The window shown once when every quest is solved, under `canvas`.
 void AddTasklessWindow(engine::GameObject& canvas);
 
+// The quests solved by leaving the screen alone or leaving the app for the home screen.
+void AddQuietQuests(engine::GameObject& parent);
+
 // The first-run tutorial's steps and the tutorial-quest windows, on a canvas of their own
 // above the screen. Steps: 0 quest button, 1 the info window's OK, 2 choose a portal,
 // 3 the blue portal, 4 the elephant, 5 (the last) good luck.
