@@ -23,6 +23,50 @@ void CannotOpen(const char* what, const char* why) {
 
 int MixVolume(float v) { return static_cast<int>(std::lround(engine::Clamp01(v) * MIX_MAX_VOLUME)); }
 
+// The mixer and the codec libraries it pulls in are loaded when the sound device opens,
+// after the first frame, not by the program loader before main: they are a third of
+// what the loader maps.
+struct MixerApi {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_GetChunk) GetChunk = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+};
+
+template <class F>
+bool Bind(void* lib, F& f, const char* name) {
+    f = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+    return f != nullptr;
+}
+
+// The mixer's entry points, or null (with the reason in SDL_GetError) when the library is
+// missing. Loaded once and kept for the run: SDL_mixer is not made to be unloaded.
+const MixerApi* Mixer() {
+    static const MixerApi* api = [] () -> const MixerApi* {
+        void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!lib) return nullptr;
+        static MixerApi m;
+        const bool all = Bind(lib, m.OpenAudio, "Mix_OpenAudio") && Bind(lib, m.QuerySpec, "Mix_QuerySpec") &&
+                         Bind(lib, m.AllocateChannels, "Mix_AllocateChannels") &&
+                         Bind(lib, m.HaltChannel, "Mix_HaltChannel") && Bind(lib, m.CloseAudio, "Mix_CloseAudio") &&
+                         Bind(lib, m.GetChunk, "Mix_GetChunk") && Bind(lib, m.FreeChunk, "Mix_FreeChunk") &&
+                         Bind(lib, m.QuickLoad_RAW, "Mix_QuickLoad_RAW") && Bind(lib, m.Playing, "Mix_Playing") &&
+                         Bind(lib, m.Volume, "Mix_Volume") && Bind(lib, m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
+                         Bind(lib, m.Pause, "Mix_Pause") && Bind(lib, m.Resume, "Mix_Resume");
+        return all ? &m : nullptr;
+    }();
+    return api;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
@@ -30,16 +74,22 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         CannotOpen("SDL audio", SDL_GetError());
         return nullptr;
     }
+    const MixerApi* mix = Mixer();
+    if (!mix) {
+        CannotOpen("SDL_mixer", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     // 1024 frames keep a tap's click under 25 ms away from the touch.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        CannotOpen("SDL_mixer", Mix_GetError());
+    if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        CannotOpen("SDL_mixer", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    Mix_AllocateChannels(kStartChannels);
+    Mixer()->QuerySpec(&rate, &format, &channels);
+    Mixer()->AllocateChannels(kStartChannels);
     engine::Log::Infof("audio: {} Hz, {} channels on {}", rate, channels,
                        SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
     return std::unique_ptr<SdlAudio>(new SdlAudio(rate, format, channels));
@@ -50,17 +100,17 @@ SdlAudio::SdlAudio(int rate, Uint16 format, int channels)
       _looping(kStartChannels, false) {}
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
+    Mixer()->HaltChannel(-1);
     for (auto& [name, c] : _chunks) Release(c);
-    Mix_CloseAudio();
+    Mixer()->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::Release(Chunk& c) {
     if (!c.chunk) return;
     for (int ch = 0; ch < static_cast<int>(_sourceOn.size()); ++ch)
-        if (Mix_GetChunk(ch) == c.chunk) Mix_HaltChannel(ch);
-    Mix_FreeChunk(c.chunk);  // a quick-loaded chunk frees only itself, not pcm
+        if (Mixer()->GetChunk(ch) == c.chunk) Mixer()->HaltChannel(ch);
+    Mixer()->FreeChunk(c.chunk);  // a quick-loaded chunk frees only itself, not pcm
     c.chunk = nullptr;
 }
 
@@ -85,7 +135,7 @@ Mix_Chunk* SdlAudio::ChunkFor(const engine::AudioClip& clip) {
         return nullptr;
     }
     c.pcm.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-    c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(c.pcm.size()));
+    c.chunk = Mixer()->QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(c.pcm.size()));
     c.identity = clip.samples.data();
     c.samples = clip.samples.size();
     c.rate = clip.rate;
@@ -102,10 +152,10 @@ int SdlAudio::ChannelFor(uint64_t source) {
     };
     const int n = static_cast<int>(_sourceOn.size());
     for (int ch = 0; ch < n; ++ch)
-        if (!_sourceOn[ch] || !Mix_Playing(ch)) return take(ch);
+        if (!_sourceOn[ch] || !Mixer()->Playing(ch)) return take(ch);
     if (n < kMaxChannels) {
         const int grown = std::min(kMaxChannels, n * 2);
-        Mix_AllocateChannels(grown);
+        Mixer()->AllocateChannels(grown);
         _sourceOn.resize(static_cast<size_t>(grown), 0);
         _looping.resize(static_cast<size_t>(grown), false);
         return take(n);
@@ -113,10 +163,10 @@ int SdlAudio::ChannelFor(uint64_t source) {
     // Every voice busy: cut a one-shot rather than the music.
     for (int ch = 0; ch < n; ++ch)
         if (!_looping[ch]) {
-            Mix_HaltChannel(ch);
+            Mixer()->HaltChannel(ch);
             return take(ch);
         }
-    Mix_HaltChannel(0);
+    Mixer()->HaltChannel(0);
     return take(0);
 }
 
@@ -124,38 +174,38 @@ void SdlAudio::Play(uint64_t source, const engine::AudioClip& clip, float volume
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int ch = ChannelFor(source);
-    Mix_HaltChannel(ch);
-    Mix_Volume(ch, MixVolume(volume));
+    Mixer()->HaltChannel(ch);
+    Mixer()->Volume(ch, MixVolume(volume));
     _looping[ch] = loop;
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0 && !_warned) {
+    if (Mixer()->PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0 && !_warned) {
         _warned = true;
-        engine::Log::Warningf("audio: clip \"{}\" cannot play: {}", clip.name, Mix_GetError());
+        engine::Log::Warningf("audio: clip \"{}\" cannot play: {}", clip.name, SDL_GetError());
     }
 }
 
 void SdlAudio::Stop(uint64_t source) {
     auto it = _channelOf.find(source);
     if (it == _channelOf.end()) return;
-    Mix_HaltChannel(it->second);
+    Mixer()->HaltChannel(it->second);
     _sourceOn[it->second] = 0;
     _looping[it->second] = false;
     _channelOf.erase(it);
 }
 
 void SdlAudio::SetVolume(uint64_t source, float volume) {
-    if (auto it = _channelOf.find(source); it != _channelOf.end()) Mix_Volume(it->second, MixVolume(volume));
+    if (auto it = _channelOf.find(source); it != _channelOf.end()) Mixer()->Volume(it->second, MixVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(uint64_t source) const {
     auto it = _channelOf.find(source);
-    return it != _channelOf.end() && Mix_Playing(it->second) != 0;
+    return it != _channelOf.end() && Mixer()->Playing(it->second) != 0;
 }
 
 void SdlAudio::SetPaused(bool paused) {
     if (paused)
-        Mix_Pause(-1);
+        Mixer()->Pause(-1);
     else
-        Mix_Resume(-1);
+        Mixer()->Resume(-1);
 }
 
 }  // namespace desktop
