@@ -4,15 +4,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
 #include "privacy/PersonolizedAdsCheck.h"
-#include "privacy/PolicyBody.h"
-#include "privacy/PolicyLayout.h"
 #include "privacy/PrivacyLocalizator.h"
 #include "privacy/PrivacyPolicyApplyWindow.h"
 #include "privacy/PrivacyWindowControl.h"
+#include "scenes/PolicyScroll.h"
 #include "scenes/SplashView.h"
 
 namespace scenes {
@@ -89,36 +87,9 @@ void BuildPolicyScene(engine::Engine& e) {
     heading.minFontSize = 30;
 
     // The policy body in a scroll view.
-    auto& policy = e.CreateObject("Policy", &windowObj);
-    engine::EnsureRectTransform(policy).SetRect(40, 150, 880, 1000);
-    policy.AddComponent<engine::Image>().color = engine::Color::Rgb(0xffffff);
-    auto& scroll = policy.AddComponent<engine::ScrollRect>();
-    auto& content = e.CreateObject("Content", &policy);
-    auto& contentRect = engine::EnsureRectTransform(content);
-    contentRect.anchorMin = {0, 0};
-    contentRect.anchorMax = {1, 0};
-    contentRect.pivot = {0.5f, 0.5f};
-    contentRect.sizeDelta = {0, 1000};
-    scroll.content = &contentRect;
-    auto& bodyObj = e.CreateObject("PolicyText", &content);
-    auto& bodyRect = engine::EnsureRectTransform(bodyObj);
-    bodyRect.anchorMin = {0, 0.5f};
-    bodyRect.anchorMax = {1, 0.5f};
-    bodyRect.sizeDelta = {-40, 0};
-    auto& body = bodyObj.AddComponent<engine::Text>();
-    body.text = privacy::BuiltInPolicy(language);
-    body.fontSize = 34;
-    body.color = kInk;
-    // The built-in body is English (Russian for Russian), whatever the window's language.
-    body.language = language == PrivacyLocalizator::Language::Russian ? "ru" : "en";
-    body.alignment = engine::TextAlign::UpperLeft;
-    body.raycastTarget = false;
-    bodyRect.sizeDelta.y = body.PreferredHeight();
-    auto& resize = content.AddComponent<privacy::TextComponentResize>();
-    resize.TextComponent = &body;
-    resize.Content = &contentRect;
-    window.PolicyText = &body;
-    window.Policy = &policy;
+    const auto policy = AddPolicyScroll(windowObj, "Policy", 1000, language, kInk);
+    window.PolicyText = policy.body;
+    window.Policy = policy.container;
 
     // Hidden while the policy is shown: the no-connection note.
     auto& check = e.CreateObject("Check", &windowObj);

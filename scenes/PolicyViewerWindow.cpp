@@ -3,12 +3,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
-#include "privacy/PolicyBody.h"
-#include "privacy/PolicyLayout.h"
 #include "privacy/PrivacyLocalizator.h"
 #include "privacy/PrivacyPolicyLookWindow.h"
+#include "scenes/PolicyScroll.h"
 
 namespace scenes {
 
@@ -37,35 +35,11 @@ engine::GameObject& OpenPolicyViewer(engine::Engine& e) {
     auto& status = engine::AddLabel(card, "Status", "", 40, ink, engine::Rect{40, 600, 880, 200});
     status.language = lang;
 
-    auto& container = e.CreateObject("PolicyContainer", &card);
-    engine::EnsureRectTransform(container).SetRect(40, 150, 880, 1200);
-    container.AddComponent<engine::Image>().color = engine::Color::White();
-    auto& scroll = container.AddComponent<engine::ScrollRect>();
-    auto& content = e.CreateObject("Content", &container);
-    auto& contentRect = engine::EnsureRectTransform(content);
-    contentRect.anchorMin = {0, 0};
-    contentRect.anchorMax = {1, 0};
-    contentRect.sizeDelta = {0, 1200};
-    scroll.content = &contentRect;
-    auto& bodyObj = e.CreateObject("PolicyText", &content);
-    auto& bodyRect = engine::EnsureRectTransform(bodyObj);
-    bodyRect.anchorMin = {0, 0.5f};
-    bodyRect.anchorMax = {1, 0.5f};
-    bodyRect.sizeDelta = {-40, 0};
-    auto& body = bodyObj.AddComponent<engine::Text>();
-    body.text = privacy::BuiltInPolicy(language);
-    body.fontSize = 34;
-    body.color = ink;
-    body.language = language == PrivacyLocalizator::Language::Russian ? "ru" : "en";
-    body.raycastTarget = false;
-    bodyRect.sizeDelta.y = body.PreferredHeight();
-    auto& resize = content.AddComponent<privacy::TextComponentResize>();
-    resize.TextComponent = &body;
-    resize.Content = &contentRect;
+    const auto policy = AddPolicyScroll(card, "PolicyContainer", 1200, language, ink);
 
     auto& viewer = root.AddComponent<privacy::PrivacyPolicyLookWindow>();
-    viewer.PolicyContainer = &container;
-    viewer.PolicyText = &body;
+    viewer.PolicyContainer = policy.container;
+    viewer.PolicyText = policy.body;
     viewer.PolicyEnterText = &status;
     viewer.AppBehaviourAfterDenied = privacy::PrivacyPolicyLookWindow::AppBehaviour::Reload;
 
@@ -79,7 +53,7 @@ engine::GameObject& OpenPolicyViewer(engine::Engine& e) {
                                   if (self) e.Destroy(*self);
                               });
     for (auto* t : card.GetComponentsInChildren<engine::Text>(true))
-        if (t != &body) t->language = lang;
+        if (t != policy.body) t->language = lang;
     return root;
 }
 
