@@ -1,5 +1,6 @@
 // The game killed outright between two solved quests: what it stored before the kill is
 // what the next start finds.
+#include "support/LineClient.h"
 #include "support/TempDir.h"
 
 #include <arpa/inet.h>
@@ -23,31 +24,9 @@ extern char** environ;
 
 namespace {
 
-std::string ReadLine(int fd) {
-    std::string line;
-    char c;
-    while (read(fd, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-}
-
-std::string Say(int fd, const std::string& command) {
-    std::string l = command + "\n";
-    if (write(fd, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return "(write failed)";
-    return ReadLine(fd);
-}
-
-int Connect(uint16_t port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
+using testsupport::Connect;
+using testsupport::ReadLine;
+using testsupport::Say;
 
 // The game process with its standard error on a pipe; killed at the end of the scope.
 struct Game {

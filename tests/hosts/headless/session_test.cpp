@@ -5,6 +5,7 @@
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/Session.h"
 
+#include "support/LineClient.h"
 #include "support/TempDir.h"
 
 #include <arpa/inet.h>
@@ -29,32 +30,9 @@ extern char** environ;
 
 namespace {
 
-int Connect(uint16_t port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Everything up to a newline (without it), or what came before the peer closed.
-std::string ReadLine(int fd) {
-    std::string line;
-    char c;
-    while (read(fd, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-}
-
-std::string Say(int fd, const std::string& command) {
-    std::string l = command + "\n";
-    if (write(fd, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return "(write failed)";
-    return ReadLine(fd);
-}
+using testsupport::Connect;
+using testsupport::ReadLine;
+using testsupport::Say;
 
 }  // namespace
 
