@@ -16,6 +16,7 @@
 // --demo measures a demo start screen instead of the game's first screen for start and
 // memory. Needs a display: without DISPLAY the bench runs itself again under xvfb-run.
 // start_floor must sit next to this executable. Sound goes to SDL's dummy driver.
+#include "bench/BenchChild.h"
 #include "bench/BenchDisplay.h"
 #include "bench/BenchTiming.h"
 #include "bootstrap/Splash.h"
@@ -61,11 +62,7 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60;
 
-int64_t MonotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
+using benchchild::MonotonicNs;
 
 // VmHWM of this process (wait4's maxrss would count the spawning parent's pages too).
 long PeakKib() {
@@ -256,56 +253,12 @@ std::optional<benchtiming::Timing> TimeFrames(int w, int h, int sprites, int mov
 
 // ------------------------------------------------------------ child processes
 
-struct ChildResult {
-    bool ok = false;
-    double startMs = 0;   // spawn to "present_ns"
-    double maxRssMiB = 0;  // the child's own "peak_kib" line
-    std::string out;
-    // The number after `key` in the child's output.
-    std::optional<double> Value(const char* key) const {
-        const std::string k = std::string(key) + " ";
-        const auto at = out.find(k);
-        if (at == std::string::npos) return std::nullopt;
-        return std::strtod(out.c_str() + at + k.size(), nullptr);
-    }
-};
+using benchchild::ChildResult;
 
-ChildResult Spawn(const std::vector<std::string>& args) {
-    ChildResult r;
-    int fds[2];
-    if (pipe(fds) != 0) return r;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int64_t t0 = MonotonicNs();
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        std::fprintf(stderr, "window_bench: cannot start %s: %s\n", argv[0], std::strerror(rc));
-        return r;
-    }
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (const auto peak = r.Value("peak_kib")) r.maxRssMiB = *peak / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const auto at = r.out.find("present_ns ");
-    if (at != std::string::npos)
-        r.startMs = static_cast<double>(std::strtoll(r.out.c_str() + at + 11, nullptr, 10) - t0) / 1e6;
-    return r;
-}
+ChildResult Spawn(const std::vector<std::string>& args) { return benchchild::Spawn(args, "window_bench"); }
+
+// The child's own "peak_kib" line, in MiB.
+double PeakMiB(const ChildResult& r) { return r.Value("peak_kib").value_or(0) / 1024.0; }
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -503,8 +456,8 @@ int main(int argc, char** argv) {
         allFirst = allFirst && ShowsFirstScreen(h, demo);
         floorMs.push_back(f.startMs);
         hostMs.push_back(h.startMs);
-        floorRss.push_back(f.maxRssMiB);
-        hostRss.push_back(h.maxRssMiB);
+        floorRss.push_back(PeakMiB(f));
+        hostRss.push_back(PeakMiB(h));
     }
     const char* screen = demo ? "the demo start screen" : "the splash";
     const double fMs = Median(floorMs), hMs = Median(hostMs), fRss = Median(floorRss), hRss = Median(hostRss);
