@@ -416,7 +416,10 @@ public:
         if (transcript) *transcript << (cmd == "dump" ? answer->substr(0, 160) : *answer) << std::endl;
         if (answer->rfind("error:", 0) == 0) ++_stats.errors;
         // The game is idle now: what the store holds is acknowledged.
-        if (cmd != "dump") acked = ReadStore(_data).rows;
+        if (cmd != "dump") {
+            acked = ReadStore(_data).rows;
+            _settled = cmd.rfind("wait", 0) == 0 || cmd.rfind("frames", 0) == 0;
+        }
         if (cmd.find("CloseAd") != std::string::npos && *answer == "ok") ++_stats.adverts;
         if (_counting && _plan.kind == KillKind::AfterAnswer && _sent == _plan.command) KillNow(true);
         return *answer;
@@ -430,6 +433,7 @@ public:
             lastScene = d.value("scene", std::string());
             if (d.contains("time") && d["time"].is_number()) gameTime = d["time"].get<double>();
             CheckDumpCharge(d);
+            CheckClaims(d);
             return d;
         } catch (const json::exception&) {
             throw Failure("dump is not a JSON object: " + line.substr(0, 300));
@@ -502,6 +506,7 @@ public:
     std::string lastScene = "(before the first answer)";
     double gameTime = 0;
     bool killedAfterAnswer = false;
+    long claimedSolved = 0;  // the most quests the game said were behind the player
 
     void CheckDumpCharge(const json& d) {
         const auto& c = d.contains("charge") ? d["charge"] : json();
@@ -510,6 +515,27 @@ public:
         if (energy < 0 || max < 0 || energy > max)
             throw Failure("the play screen shows charge " + std::to_string(energy) + " of " + std::to_string(max));
     }
+    // What the game says it holds must be in the store by the time it says so: the quests
+    // behind the player (the walk-through skips none, so each is a solved one) and the
+    // charge the play screen shows.
+    void CheckClaims(const json& d) {
+        if (d.contains("finished") && d["finished"].is_number_integer()) {
+            const long finished = d["finished"].get<long>();
+            claimedSolved = std::max(claimedSolved, finished);
+            const long stored = static_cast<long>(Solved(acked).size());
+            if (stored < finished)
+                throw Failure("the game has " + std::to_string(finished) + " quests behind the player, the store " +
+                              std::to_string(stored) + " solved");
+        }
+        // A scene loaded by the last tap has not started yet: its charge is not loaded.
+        if (!_settled) return;
+        const auto& c = d.contains("charge") ? d["charge"] : json();
+        const auto stored = IntRow(acked, "EnergySaveKey");
+        if (c.is_object() && stored && c.value("energy", -1L) != *stored)
+            throw Failure("the play screen shows charge " + std::to_string(c.value("energy", -1L)) + ", the store holds " +
+                          std::to_string(*stored));
+    }
+
     [[noreturn]] void KillIdle() { KillNow(true); }
 
 private:
@@ -526,6 +552,7 @@ private:
     Stats& _stats;
     std::optional<Clock::time_point> _killAt;
     bool _counting = false;
+    bool _settled = false;  // the last command ran frames past any scene load it started
     int _sent = 0;
 };
 
@@ -684,6 +711,9 @@ private:
             ++_s.exactChecks;
         }
         const auto solvedNow = Solved(after.rows);
+        if (static_cast<long>(solvedNow.size()) < player.claimedSolved)
+            throw Failure("after the kill: " + std::to_string(solvedNow.size()) + " quests solved in the store, the game had said " +
+                          std::to_string(player.claimedSolved));
         for (const auto& k : _run.solved)
             if (!solvedNow.count(k)) throw Failure("after the kill: " + k + " is no longer solved");
         _s.solves += static_cast<int>(solvedNow.size() - _run.solved.size());
