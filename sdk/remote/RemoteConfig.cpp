@@ -140,7 +140,9 @@ engine::Task<void> RemoteConfig::FetchAsync(double maxCacheAgeSeconds) {
         std::erase_if(_open, [&](auto& t) { return t.GetTask().State() == tcs.GetTask().State(); });
         if (!r.ok) {
             Fail(tcs, FetchFailureReason::Error,
-                 r.status ? "the server answered " + std::to_string(r.status) : (r.error.empty() ? "no answer" : r.error));
+                 // A 200 can fail too (a body over the cap, a refused redirect): say why.
+                 r.error.rfind("HTTP ", 0) == 0 ? "the server answered " + std::to_string(r.status)
+                                                : (r.error.empty() ? "no answer" : r.error));
             return;
         }
         std::string why;
