@@ -141,6 +141,10 @@ TEST(NetworkFaults, TheRemoteConfigurationRaisesOnFetchWithTheEarlierValuesWithi
         RemoteRun run = FetchFrom(server->Url("/good"), faults.cert.certPem, dir.path());
         EXPECT_EQ(run.placement, contracts::PlacementType::control) << server->Url("/good");
         EXPECT_EQ(run.privacy, "served text");
+        const auto cache = dir.path() / sdk::remote::RemoteConfig::CacheFileName;
+        EXPECT_EQ(std::filesystem::status(cache).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << "the stored values are the player's alone";
     }
 }
 
