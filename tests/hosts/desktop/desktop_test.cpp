@@ -719,6 +719,16 @@ TEST(SoundSynth, GameSoundsAreRegisteredAndShapedAsNamed) {
     EXPECT_LE(std::abs(m.front() - m.back()), largestStep);
 }
 
+TEST(SoundSynth, TheFiveClipsComeWithOrWithoutAWorkerThread) {
+    for (bool threaded : {true, false}) {
+        auto clips = desktop::SynthesizeGameSoundsSoon(threaded).get();
+        std::vector<std::string> names;
+        for (const auto& c : clips) names.push_back(c ? c->name : "");
+        EXPECT_EQ(names, (std::vector<std::string>{"click", "in", "out", "win", "music"})) << "threaded " << threaded;
+        EXPECT_EQ(clips.back()->samples, desktop::SoundSynth().Music()->samples) << "threaded " << threaded;
+    }
+}
+
 TEST(SdlAudio, SourcesPlayLoopAndStopOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto audio = desktop::SdlAudio::Open();
