@@ -67,6 +67,10 @@ bool Device::OpenURL(const std::string& url) {
 
 void SpawnUrlOpener(const std::string& url) {
     if (!Device::IsWebAddress(url)) return;
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs (and has no thread to reap one): its host opens addresses itself.
+    Log::Warningf("cannot open {}: no program can be started here", url);
+#else
     std::string prog = "xdg-open";
     std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
     // The browser must not read or write our standard streams: with --script - they carry
@@ -87,6 +91,7 @@ void SpawnUrlOpener(const std::string& url) {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
+#endif
 }
 
 }  // namespace engine
