@@ -65,9 +65,12 @@ TEST(QuestPanelView, AButtonThePanelHidesOrShowsTakesItsShadowAlong) {
     ASSERT_TRUE(panel && panel->InfoWindow);
     auto& info = *panel->InfoWindow->Child("Panel");
     auto expectShadowsFollow = [&](const char* when) {
-        for (const char* name : {"OK_btn", "Advice_btn", "Skip_btn", "Next_btn"}) {
-            auto* button = info.Child(name);
-            auto* shadow = info.Child(std::string(name) + "Shadow");
+        auto* yes = info.Child("TaskYes");
+        ASSERT_TRUE(yes);
+        for (auto [holder, name] : {std::pair{&info, "OK_btn"}, {&info, "Advice_btn"}, {&info, "Skip_btn"},
+                                    {&info, "Next_btn"}, {yes, "YesButton"}}) {
+            auto* button = holder->Child(name);
+            auto* shadow = holder->Child(std::string(name) + "Shadow");
             ASSERT_TRUE(button && shadow) << name;
             EXPECT_EQ(engine::IsVisible(*shadow), button->activeSelf()) << name << "'s shadow " << when;
         }
