@@ -73,7 +73,10 @@ struct Reply {
         return r;
     }
     // Bytes that are no HTTP at all.
-    static Reply Garbage() { return Raw(std::string("\x16\x03\x01\xff\xfe garbage \x00\x01\x02\r\n\r\n", 28)); }
+    static Reply Garbage() {
+        static constexpr char bytes[] = "\x16\x03\x01\xff\xfe garbage \x00\x01\x02\r\n\r\n";
+        return Raw(std::string(bytes, sizeof bytes - 1));
+    }
 };
 
 class FaultServer {

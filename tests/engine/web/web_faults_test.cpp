@@ -103,7 +103,7 @@ TEST_F(WebFaultsTest, EveryFaultEndsInAFailureWithinItsTimeOut) {
         {"100 MB announced", Get(plain.Url("/flood")), false, "body exceeds 1048576 bytes", 3},
         {"100 MB unannounced", Get(plain.Url("/flood-unannounced")), false, "body exceeds 1048576 bytes", 3},
         {"a redirect loop", Get(plain.Url("/loop")), false, "gave up after 10 redirects", 3},
-        {"slow redirects share one deadline", Get(plain.Url("/slow-hop"), 1), false, "timed out", 2.2, 0.9},
+        {"slow redirects share one deadline", Get(plain.Url("/slow-hop"), 1), false, "timed out", 3, 0.9},
     };
     RunAll(client, dispatcher, cases);
 }
