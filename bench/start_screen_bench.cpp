@@ -195,6 +195,9 @@ int main(int argc, char** argv) {
     const double fMs = Median(floorMs), hMs = Median(hostMs);
     std::printf("start to the first presented start-screen frame, less the splash's 5.5 s, median of 5\n");
     std::printf("  floor %7.1f ms   game %7.1f ms   ratio %.2fx\n", fMs, hMs, hMs / fMs);
+    // For scripts/bench.sh (no target was set for these figures).
+    std::printf("BENCH figure=start_screen_after_splash value=%.4g unit=ms baseline=%.4g ratio=%.4g target=none\n", hMs, fMs,
+                hMs / fMs);
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "start_screen_bench: cannot open the display: %s\n", SDL_GetError());
@@ -218,6 +221,8 @@ int main(int argc, char** argv) {
         std::printf("  %4dx%-4d  empty %6.2f ms  start screen median %6.2f ms  p99 %6.2f ms  = %.2fx empty, %5.1f%% of the budget\n",
                     w, h, empty->medianUs / 1000, busy->medianUs / 1000, busy->p99Us / 1000,
                     busy->medianUs / empty->medianUs, 100 * busy->medianUs / 1000 / kBudgetMs);
+        std::printf("BENCH figure=busy_start_screen_frame_%dx%d value=%.4g unit=ms baseline=%.4g ratio=%.4g target=none\n", w, h,
+                    busy->medianUs / 1000, empty->medianUs / 1000, busy->medianUs / empty->medianUs);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;

@@ -195,8 +195,8 @@ void EventSystem::OnInput() {
     }
 }
 
+// Input lifts a finger before it is pressed again, so a press never finds one still active.
 void EventSystem::Press(PointerState& s, Vec2 pos) {
-    if (s.pressActive) Cancel(s);
     const PointerEventData keep = s.data;
     s.data = {};
     s.data.pointerId = keep.pointerId;
@@ -258,18 +258,6 @@ void EventSystem::Release(PointerState& s, Vec2 pos) {
     s.pressActive = false;
     d.pointerPress = d.pointerDrag = nullptr;
     d.dragging = d.eligibleForClick = false;
-}
-
-void EventSystem::Cancel(PointerState& s) {
-    PointerEventData& d = s.data;
-    const Ref<GameObject> press = d.pointerPress, drag = d.pointerDrag;
-    d.eligibleForClick = false;
-    Send(press, Kind::Up, d);
-    if (d.dragging) Send(drag, Kind::EndDrag, d);
-    SetHover(s, nullptr);
-    s.pressActive = false;
-    d.pointerPress = d.pointerDrag = nullptr;
-    d.dragging = false;
 }
 
 void EventSystem::OnSceneUnloaded() {

@@ -97,7 +97,6 @@ private:
     void Press(PointerState& s, Vec2 pos);
     void Hold(PointerState& s, Vec2 pos);
     void Release(PointerState& s, Vec2 pos);
-    static void Cancel(PointerState& s);
     static void SetHover(PointerState& s, GameObject* now);
     GameObject* HandlerAt(Vec2 pos) const;
 

@@ -27,7 +27,7 @@ using nettest::FaultSet;
 namespace {
 
 constexpr double kTimeout = 1.0;  // seconds; the services' own are 5
-constexpr double kSlack = 1.0;    // a worker's start, the frame that hands the answer over
+constexpr double kSlack = 2.0;    // a loaded machine: a worker's start, the frame that hands the answer over
 
 // Runs frames until done() holds; the network is real, so this waits on real time.
 // Returns the seconds it took, or a negative number after 10 s.

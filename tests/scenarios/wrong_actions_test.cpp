@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,18 @@ Script Pass(const char* portal, int times) {
     return s;
 }
 
-// Holds a portal until its thing is up and lifts the finger; the thing sinks within frames.
-Script Rise(const char* portal) { return {std::string("press ") + portal, "wait 0.8", "release"}; }
+// A finger held on a portal until its thing is up; it stays down.
+Script Hold(const char* portal) { return {std::string("press ") + portal, "wait 0.8"}; }
 
-// Holds a portal until its thing is up, then taps `target` (a selector) while it sinks.
+// The holding finger lifts and the thing sinks back.
+Script Lift() { return {"release", "wait 0.5"}; }
+
+// Holds a portal until its thing is up and lifts the finger.
+Script Rise(const char* portal) { return Hold(portal) + Lift(); }
+
+// Holds a portal until its thing is up, taps `target` (a selector) with a second finger, lifts.
 Script RiseAndTap(const char* portal, const std::string& target) {
-    return Rise(portal) + Script{"tap " + target, "wait 0.5"};
+    return Hold(portal) + Script{"tap " + target + " 1"} + Lift();
 }
 
 Script OpenBar() { return {"tap click:OnClick_LeftBar", "wait 1.5"}; }
@@ -70,12 +77,12 @@ Script Category(int c) {
 // Chooses a finger of its own; that slides the bar back.
 Script Finger(int i) { return OpenBar() + Script{"tap click:OnClick_ChangeFinger(" + std::to_string(i) + ")", "wait 1.5"}; }
 
-// The `entry`-th thing of category `c` out of the upper portal, tapped (or "beside" it).
-Script CategoryThing(int c, int entry, const std::string& name, bool beside = false) {
-    return Category(c) + Pass(kUp, entry) + RiseAndTap(kUp, (beside ? "beside " : "") + Thing(kUp, name));
+// The `entry`-th thing of category `c` out of the upper portal, tapped.
+Script CategoryThing(int c, int entry, const std::string& name) {
+    return Category(c) + Pass(kUp, entry) + RiseAndTap(kUp, Thing(kUp, name));
 }
 
-// A finger held on the risen thing, moved through the points, then lifted.
+// The held finger moved through the points, a pause of two frames at each.
 Script Stroke(const std::vector<std::pair<int, int>>& points) {
     Script s;
     for (auto [x, y] : points) s = s + Script{"move " + std::to_string(x) + "," + std::to_string(y), "frames 2"};
@@ -100,8 +107,9 @@ struct Row {
     const char* mistake;  // what the wrong action is, for the failure message
     Script wrong;
     Script right;
-    int charge = 15;
 };
+
+void PrintTo(const Row& row, std::ostream* os) { *os << game::TaskTypeName(row.type) << ", " << row.mistake; }
 
 std::vector<Row> Rows() {
     // A fresh play screen in random mode shows the animals: kitten, elephant, unicorn, king;
@@ -109,8 +117,8 @@ std::vector<Row> Rows() {
     // device, phone, leg, lady's hand, skeleton arm. The lower portal: money, ten, owl,
     // mushroom, balloon.
     return {
-        {TaskType::Click_Elephant, Screen::Play, "a tap beside the elephant", RiseAndTap(kUp, "beside " + Thing(kUp, "Elephant")),
-         Category(0) + Pass(kUp, 1) + RiseAndTap(kUp, Thing(kUp, "Elephant"))},
+        {TaskType::Click_Elephant, Screen::Play, "a tap beside the elephant",
+         Hold(kUp) + Script{"beside above " + Thing(kUp, "Elephant") + " 1"}, Script{"tap " + Thing(kUp, "Elephant") + " 1"} + Lift()},
         {TaskType::Trigger_Tutor, Screen::Play, "the eight in two strokes",
          {"path 540,330 840,640 540,1030 240,1330 1", "path 540,1660 840,1330 540,1030 240,640 540,330 1"}, {kEight}},
         {TaskType::Click_RedPortalTutor, Screen::Play, "the blue portal pressed", Rise(kUp) + Script{"wait 0.5"},
@@ -119,8 +127,8 @@ std::vector<Row> Rows() {
          Pass(kUp, 1) + Script{std::string("press ") + kUp, "wait 0.8"} +
              Stroke({{400, 560}, {440, 590}, {480, 620}, {520, 650}, {560, 680}, {600, 710}, {640, 740}, {680, 770}}),
          Stroke(kRub) + Script{"release"}},
-        {TaskType::Click_Money, Screen::Play, "a tap beside the money", RiseAndTap(kDown, "beside " + Thing(kDown, "Money")),
-         Pass(kDown, 4) + RiseAndTap(kDown, Thing(kDown, "Money"))},
+        {TaskType::Click_Money, Screen::Play, "a tap beside the money",
+         Hold(kDown) + Script{"beside below " + Thing(kDown, "Money") + " 1"}, Script{"tap " + Thing(kDown, "Money") + " 1"} + Lift()},
         {TaskType::Trigger_8, Screen::Play, "a ring around the upper portal only",
          {"path 540,330 840,640 540,1030 240,640 540,330 1.5"}, {kEight}},
         {TaskType::Click_Corn, Screen::Play, "the ice cream tapped", CategoryThing(1, 1, "IceCream"),
@@ -142,7 +150,7 @@ std::vector<Row> Rows() {
         {TaskType::Wait_Wait, Screen::Play, "a touch half way through the wait", {"wait 4.5", "tap 950,1000", "wait 4.5"},
          {"tap 950,1000", "wait 10"}},
         {TaskType::Click_MoreGames, Screen::Start, "a tap beside the more-games button",
-         {"tap beside click:OnClick_MoreGames"}, {"tap click:OnClick_MoreGames"}},
+         {"beside right click:OnClick_MoreGames 0"}, {"tap click:OnClick_MoreGames"}},
         {TaskType::Click_CyborgHand, Screen::Play, "the thumbs-up finger",
          Finger(1) + RiseAndTap(kUp, Thing(kUp, "ThumbsUp")), Finger(2) + RiseAndTap(kUp, Thing(kUp, "MechanicalArm"))},
         {TaskType::Click_Cat, Screen::Play, "the elephant tapped", RiseAndTap(kUp, Thing(kUp, "Elephant")),
@@ -162,7 +170,8 @@ std::vector<Row> Rows() {
         {TaskType::Click_Leg, Screen::Play, "the leg tapped, not rubbed", CategoryThing(2, 3, "Leg"),
          Category(2) + Pass(kUp, 3) + Script{std::string("press ") + kUp, "wait 0.8"} + Stroke(kRub) + Script{"release"}},
         {TaskType::Click_BigPalm, Screen::Play, "a tap beside the thumbs-up",
-         Finger(1) + RiseAndTap(kUp, "beside " + Thing(kUp, "ThumbsUp")), RiseAndTap(kUp, Thing(kUp, "ThumbsUp"))},
+         Finger(1) + Hold(kUp) + Script{"beside above " + Thing(kUp, "ThumbsUp") + " 1"},
+         Script{"tap " + Thing(kUp, "ThumbsUp") + " 1"} + Lift()},
         {TaskType::Click_WordPalm, Screen::Start, "the hand word tapped, not rubbed", {"tap name:Canvas/Title/Logo1"},
          {"path 200,350 880,350 200,350 880,350 1"}},
         {TaskType::Click_MobileTarrowind, Screen::Play, "the device tapped", CategoryThing(2, 1, "Device"),
@@ -176,12 +185,11 @@ std::vector<Row> Rows() {
         {TaskType::HideExit_Hide, Screen::Play, "the screen switched off and on, the game kept in front",
          {"pause on", "wait 0.5", "pause off", "wait 0.5"}, {"focus off", "wait 0.5", "focus on"}},
         {TaskType::Click_10OnDownPortal, Screen::Play, "nine taps on the ten", [] {
-             Script s;
-             for (int i = 0; i < 9; ++i)
-                 s = s + Pass(kDown, i == 0 ? 1 : 4) + RiseAndTap(kDown, Thing(kDown, "Ten"));
+             Script s = Pass(kDown, 1) + Hold(kDown);
+             for (int i = 0; i < 9; ++i) s.push_back("tap " + Thing(kDown, "Ten") + " 1");
              return s;
          }(),
-         Pass(kDown, 4) + RiseAndTap(kDown, Thing(kDown, "Ten")), 60},
+         Script{"tap " + Thing(kDown, "Ten") + " 1"} + Lift()},
         {TaskType::Click_BackBluePortal, Screen::Play, "the play screen's blue portal", Rise(kUp),
          {"leave click:OnClick_Back StartScreen", "wait 0.5", "tap name:Canvas/BluePortal"}},
         {TaskType::Click_BluePortalSwipe, Screen::Play, "one straight swipe across the blue portal",
@@ -218,7 +226,7 @@ void Seed(engine::IPrefs& p, const Row& row) {
     p.SetInt(game::TaskManager::PlayerRatedSaveKey, 1);
     for (int i = 0; i <= 4; ++i) p.SetInt(game::Game::FingerButtonKey + std::to_string(i), 1);
     p.SetInt(game::Game::EnrgBoosterSaveKey, 2);
-    p.SetInt(game::Game::EnergySaveKey, row.charge);
+    p.SetInt(game::Game::EnergySaveKey, 15);
     for (TaskType t : game::kFixedTaskOrder) {
         if (t == row.type) break;
         p.SetInt(game::TaskManager::IsDoneSaveKeyPrefix + std::to_string(static_cast<int>(t)), 1);
@@ -249,17 +257,21 @@ public:
         if (_engine && !_engine->quitRequested()) _engine->Quit();
     }
 
-    // Runs one command; "tap beside SEL" taps just right of what SEL shows, "leave SEL SCENE"
-    // taps SEL and waits for SCENE. Returns the error, or "" when it went through.
+    // Runs one command; "beside SIDE SEL F" taps with finger F 40 px past that side (above,
+    // below, right) of what SEL shows, "leave SEL SCENE" taps SEL and waits for SCENE.
+    // Returns the error, or "" when it went through.
     std::string Do(const std::string& line) {
-        if (line.rfind("tap beside ", 0) == 0) {
-            std::string why;
-            auto target = _driver->Resolve(line.substr(11), &why);
+        if (line.rfind("beside ", 0) == 0) {
+            std::istringstream words(line.substr(7));
+            std::string side, selector, finger, why;
+            words >> side >> selector >> finger;
+            auto target = _driver->Resolve(selector, &why);
             if (!target || !target->object) return line + ": " + why;
             auto r = engine::VisibleRect(*target->object);
             if (!r) return line + ": nothing visible";
-            return Do("tap " + std::to_string(static_cast<int>(r->x + r->w + 40)) + "," +
-                      std::to_string(static_cast<int>(r->y + r->h / 2)));
+            const float x = side == "right" ? r->x + r->w + 40 : r->x + r->w / 2;
+            const float y = side == "above" ? r->y - 40 : side == "below" ? r->y + r->h + 40 : r->y + r->h / 2;
+            return Do("tap " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + " " + finger);
         }
         if (line.rfind("leave ", 0) == 0) {
             const auto space = line.rfind(' ');

@@ -73,7 +73,10 @@ struct Reply {
         return r;
     }
     // Bytes that are no HTTP at all.
-    static Reply Garbage() { return Raw(std::string("\x16\x03\x01\xff\xfe garbage \x00\x01\x02\r\n\r\n", 28)); }
+    static Reply Garbage() {
+        static constexpr char bytes[] = "\x16\x03\x01\xff\xfe garbage \x00\x01\x02\r\n\r\n";
+        return Raw(std::string(bytes, sizeof bytes - 1));
+    }
 };
 
 class FaultServer {
@@ -165,8 +168,9 @@ private:
         int n = poll(fds, 2, ms);
         if (n < 0 || fds[0].revents) return false;
         if (fds[1].revents) {
-            char c;
-            return recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+            // Whatever more the client sends is dropped, so the next wait blocks again.
+            char buf[4096];
+            return recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0;
         }
         return true;
     }

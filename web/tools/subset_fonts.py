@@ -3,6 +3,7 @@
 under FONT_ROOT) cut down to the characters of the game's texts, at the same relative path
 under OUT. Collections (.ttc) stay collections with their faces in order.
 Usage: subset_fonts.py OUT FONT_ROOT FOLDER..."""
+import logging
 import os
 import sys
 
@@ -57,6 +58,7 @@ def cut(font, text):
 
 
 def main():
+    logging.getLogger("fontTools").setLevel(logging.ERROR)  # tables it drops on purpose
     out, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
     text = used_text(folders)
     total = 0

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
@@ -158,4 +159,49 @@ TEST_F(MultiTouch, ThePrimaryFingerIsTheMouseViewAndTheOnlyOneTheGuiSees) {
     Up(4, {100, 1100});
     EXPECT_EQ(hits, 1) << "alone, the same finger is the primary";
     EXPECT_EQ(j, (Log{"A down 2", "A up 2", "A click 2"}));
+}
+
+TEST_F(MultiTouch, EachFingerHasItsOwnHoverAndTheLiftsLastMoveStillDrags) {
+    // Enter / exit per finger, as a Button's pressed tint follows them.
+    auto& b = *engine.Find("B");
+    auto& button = b.AddComponent<Button>();
+    struct Hover : Component {
+        std::vector<std::string>* j;
+        explicit Hover(std::vector<std::string>* log) : j(log) {}
+        bool HandlesPointer() const override { return true; }  // no drag filter: takes drags too
+        void OnPointerEnter(PointerEventData& e) override { j->push_back("enter " + std::to_string(e.pointerId)); }
+        void OnPointerExit(PointerEventData& e) override { j->push_back("exit " + std::to_string(e.pointerId)); }
+        void OnDrag(PointerEventData& e) override {
+            j->push_back("drag " + std::to_string(e.pointerId) + "@" + std::to_string(static_cast<int>(e.position.y)));
+        }
+    };
+    b.AddComponent<Hover>(&j);
+    Down(1, {600, 100});
+    EXPECT_TRUE(button.IsPressed());
+    Down(0, {100, 100});
+    Move(0, {100, 200});
+    Up(0, {100, 200});
+    EXPECT_TRUE(button.IsPressed()) << "another finger's press and lift leave B's tint alone";
+    j.clear();
+    Move(1, {600, 1000});  // off B: out, but still its press
+    EXPECT_FALSE(button.IsPressed());
+    Move(1, {600, 1010});  // still off: no second exit
+    Move(1, {600, 300});   // back over it
+    EXPECT_TRUE(button.IsPressed());
+    Up(1, {600, 350});  // the lift moved it on: one last drag
+    EXPECT_FALSE(button.IsPressed());
+    EXPECT_EQ(j, (Log{"drag 1@1000", "exit 1", "drag 1@1010", "drag 1@300", "enter 1", "drag 1@350", "B up 1",
+                      "B click 1", "exit 1"}));
+}
+
+TEST_F(MultiTouch, OnlyThePrimaryFingerCountsForIsPointerOverUI) {
+    auto& events = engine.Get<EventSystem>();
+    Down(0, {100, 1500});  // over nothing
+    EXPECT_FALSE(events.IsPointerOverUI());
+    Down(1, {100, 100});
+    EXPECT_FALSE(events.IsPointerOverUI()) << "the second finger is over A, the primary is not";
+    Up(0, {100, 1500});
+    Up(1, {100, 100});
+    Down(1, {100, 100});
+    EXPECT_TRUE(events.IsPointerOverUI());
 }

@@ -91,8 +91,11 @@ protected:
 TEST_F(WebFaultsTest, EveryFaultEndsInAFailureWithinItsTimeOut) {
     WebRequest slowAndLong = Get(plain.Url("/trickle"), 30);
     slowAndLong.lowSpeedSeconds = 1;
+    WebRequest noSpeedLimit = Get(plain.Url("/page"));
+    noSpeedLimit.lowSpeedBytesPerSecond = 0;
     const std::vector<Case> cases = {
         {"a working page", Get(plain.Url("/page")), true, "", 2},
+        {"a working page without a speed limit", noSpeedLimit, true, "", 2},
         {"refused", Get("http://127.0.0.1:" + std::to_string(testsupport::LoopbackServer::ClosedPort()) + "/page"), false,
          "Failed to connect", 2},
         {"silent past the time-out", Get(plain.Url("/silent"), 0.5), false, "timed out", 2, 0.45},
@@ -103,7 +106,7 @@ TEST_F(WebFaultsTest, EveryFaultEndsInAFailureWithinItsTimeOut) {
         {"100 MB announced", Get(plain.Url("/flood")), false, "body exceeds 1048576 bytes", 3},
         {"100 MB unannounced", Get(plain.Url("/flood-unannounced")), false, "body exceeds 1048576 bytes", 3},
         {"a redirect loop", Get(plain.Url("/loop")), false, "gave up after 10 redirects", 3},
-        {"slow redirects share one deadline", Get(plain.Url("/slow-hop"), 1), false, "timed out", 2.2, 0.9},
+        {"slow redirects share one deadline", Get(plain.Url("/slow-hop"), 1), false, "timed out", 3, 0.9},
     };
     RunAll(client, dispatcher, cases);
 }

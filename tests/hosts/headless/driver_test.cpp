@@ -459,6 +459,11 @@ TEST_F(DriverFixture, ImmediateModeButtonsAreSeenAndTappedOnTop) {
     EXPECT_EQ(top["rect"], (nlohmann::json{40, 40, 300, 120}));
     EXPECT_EQ(Say("tap click:OnGui_TestMode"), "ok");
     EXPECT_EQ(panel.clicks, 1);
+
+    std::ostringstream script;
+    hosts::Recorder rec(engine, script);
+    rec.PointerDown({100, 100});
+    EXPECT_NE(script.str().find("press click:OnGui_TestMode\n"), std::string::npos) << script.str();
 }
 
 TEST(DriverCommands, EachCommandRefusesTooFewOrTooManyWords) {
