@@ -40,7 +40,7 @@ public:
 private:
     static engine::Routine Tick(DemoCounter* self) {
         for (;;) {
-            co_await engine::WaitForSeconds(0.5);
+            co_await engine::WaitForSeconds{0.5};
             self->_halfSeconds++;
             if (self->clock) self->clock->text = fmt::format("{:.1f} s", self->_halfSeconds * 0.5);
         }

@@ -24,7 +24,7 @@ void RemoteSwitcher::SetTestModeCounter(int32_t value) {
 void RemoteSwitcher::Awake() { StartCoroutine(BlockLater()); }
 
 engine::Routine RemoteSwitcher::BlockLater() {
-    co_await engine::WaitForSecondsRealtime(LiveSeconds);
+    co_await engine::WaitForSecondsRealtime{LiveSeconds};
     _isBlocked = true;
 }
 

@@ -26,8 +26,9 @@ int64_t ToSeconds(std::chrono::system_clock::time_point p) {
     return std::chrono::duration_cast<std::chrono::seconds>(p.time_since_epoch()).count();
 }
 
-// A JSON object of key -> text; numbers and booleans are taken in their JSON text form.
-std::optional<std::map<std::string, std::string>> ParseValues(const std::string& body, std::string& why) {
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> RemoteConfig::ParseValues(const std::string& body, std::string& why) {
     auto j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         why = "the answer is not a JSON object";
@@ -44,8 +45,6 @@ std::optional<std::map<std::string, std::string>> ParseValues(const std::string&
     }
     return out;
 }
-
-}  // namespace
 
 int64_t ConfigValue::LongValue() const {
     int64_t v = 0;
