@@ -208,8 +208,18 @@ void RemoteConfig::LoadCache() {
     }
     for (auto& [k, v] : j["active"].items())
         if (v.is_string()) _active[k] = v.get<std::string>();
-    if (auto it = j.find("fetchTime"); it != j.end() && it->is_number_integer())
-        _info.fetchTime = std::chrono::system_clock::time_point(std::chrono::seconds(it->get<int64_t>()));
+    if (auto it = j.find("fetchTime"); it != j.end() && it->is_number_integer()) {
+        // Written from a real time; a count of seconds no time point holds is a damaged file.
+        constexpr auto kMost = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
+        const auto seconds = it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(kMost)
+                                 ? kMost + 1
+                                 : it->get<int64_t>();
+        if (seconds >= -kMost && seconds <= kMost)
+            _info.fetchTime = std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
+        else
+            engine::Log::Warningf("{}{} holds fetch time {}, not a time; taken as no fetch", Prefix, path.string(),
+                                  it->dump());
+    }
 }
 
 void RemoteConfig::SaveCache() const {
