@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto config = sdk::remote::RemoteConfig::ReadSettings(resources);
     FUZZ_CHECK(std::isfinite(config.timeoutSeconds) && config.timeoutSeconds > 0);
-    FUZZ_CHECK(std::isfinite(config.throttleSeconds) && config.throttleSeconds >= 0);
+    FUZZ_CHECK(In(config.throttleSeconds, 0, 86400));
 
     (void)game::StoreSettings::Load(engine);
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -32,6 +33,15 @@ Clock::WallPoint SaturatedAdd(Clock::WallPoint p, system_clock::duration d) {
     if (__builtin_add_overflow(p.time_since_epoch().count(), d.count(), &sum))
         return d.count() > 0 ? Clock::WallPoint::max() : Clock::WallPoint::min();
     return Clock::WallPoint(system_clock::duration(sum));
+}
+
+// Whole seconds rounded down (a time before 1970 keeps its calendar second) and the
+// milliseconds past them; counted without going back to a time point, which the earliest
+// one a clock holds, rounded down, would not fit in.
+std::pair<std::time_t, int> SplitSeconds(Clock::WallPoint p) {
+    const auto ms = floor<milliseconds>(p.time_since_epoch());
+    const auto s = floor<seconds>(ms);
+    return {static_cast<std::time_t>(s.count()), static_cast<int>((ms - s).count())};
 }
 
 DateTime FromTm(const std::tm& t, int ms) {
@@ -85,20 +95,16 @@ void Clock::SetWall(WallPoint p) {
 }
 
 DateTime Clock::ToUtc(WallPoint p) {
-    std::time_t tt = system_clock::to_time_t(p);
-    if (system_clock::from_time_t(tt) > p) --tt;  // to_time_t may round up
+    const auto [tt, ms] = SplitSeconds(p);
     std::tm t{};
     gmtime_r(&tt, &t);
-    int ms = static_cast<int>(duration_cast<milliseconds>(p - system_clock::from_time_t(tt)).count());
     return FromTm(t, ms);
 }
 
 DateTime Clock::ToLocal(WallPoint p) {
-    std::time_t tt = system_clock::to_time_t(p);
-    if (system_clock::from_time_t(tt) > p) --tt;
+    const auto [tt, ms] = SplitSeconds(p);
     std::tm t{};
     localtime_r(&tt, &t);
-    int ms = static_cast<int>(duration_cast<milliseconds>(p - system_clock::from_time_t(tt)).count());
     return FromTm(t, ms);
 }
 

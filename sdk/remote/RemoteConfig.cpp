@@ -69,7 +69,8 @@ RemoteConfigSettings RemoteConfig::ReadSettings(const engine::Resources& resourc
     const char* name = RemoteConfigSettings::RecordName;
     engine::ReadField(*record, "url", s.url, name, Prefix);
     engine::ReadField(*record, "timeoutSeconds", s.timeoutSeconds, name, Prefix);
-    engine::ReadField(*record, "throttleSeconds", s.throttleSeconds, name, Prefix);
+    // A day without fetching is already "never"; far beyond, the throttle's end overflows the clock.
+    engine::ReadField(*record, "throttleSeconds", s.throttleSeconds, name, Prefix, {0, 86400});
     engine::ReadField(*record, "dependencyStatus", s.dependencyStatus, name, Prefix);
     if (!(s.timeoutSeconds > 0) || !std::isfinite(s.timeoutSeconds)) {
         engine::Log::Warningf("{}\"{}\": timeoutSeconds must be a positive number of seconds; using 5", Prefix, name);

@@ -92,6 +92,9 @@ TEST(ClockTest, AWallClockMovedPastEitherEndStopsThereInsteadOfOverflowing) {
             clock.Advance(1.0 / 60);
             clock.ShiftWall(c.shift);
             EXPECT_EQ(clock.UtcNowPoint(), c.expected) << c.shift << (virtualWall ? " virtual" : " real");
+            // Both ends still read as calendar times.
+            EXPECT_EQ(clock.UtcNow().year, c.shift > 0 ? 2262 : 1677) << c.shift;
+            (void)clock.LocalNow();
         }
     }
     // Moved out and back again, the clock reads where it started.
