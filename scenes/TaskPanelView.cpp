@@ -82,7 +82,7 @@ game::ITaskPanel* BuildTaskPanel(engine::GameObject& canvas) {
     for (auto [type, word] : wordQuests) {
         auto& d = riddle.gameObject().AddComponent<game::WordTapDetector>();
         d.TaskType = type;
-        d.Word = [word] { return word(); };
+        d.Word = [w = word] { return w(); };
         riddleTaps.AddListener(engine::EventTriggerType::PointerClick, "onClick_Progress",
                                [dp = &d](engine::PointerEventData& e) { dp->OnClick(e); });
     }

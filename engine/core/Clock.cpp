@@ -9,14 +9,95 @@ namespace engine {
 namespace {
 using namespace std::chrono;
 
-// A wall point counts nanoseconds in 64 bits (years 1678 to 2261): a calendar time past
-// either end saturates there instead of overflowing.
-Clock::WallPoint FromTimeT(std::time_t tt, int ms) {
+// Calendar arithmetic on 64-bit day and second counts: time_t is 32 bits on some targets
+// (the browser build among them) and would wrap in January 2038.
+constexpr int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Days from 1970-01-01 to the given proleptic Gregorian date; day may run past its month.
+constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y += FloorDiv(m - 1, 12);
+    m = m - 1 - 12 * FloorDiv(m - 1, 12) + 1;  // 1..12
+    y -= m <= 2;
+    const int64_t era = FloorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct Civil {
+    int64_t year;
+    int month, day;
+};
+constexpr Civil CivilFromDays(int64_t z) {
+    z += 719468;
+    const int64_t era = FloorDiv(z, 146097);
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (month <= 2), month, day};
+}
+static_assert(DaysFromCivil(2040, 1, 1) == 25567 && CivilFromDays(25567).year == 2040);
+
+constexpr bool IsLeapYear(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+constexpr int64_t WeekdayOfDays(int64_t days) { return days - 7 * FloorDiv(days, 7); }  // 0 = Thursday
+
+DateTime FieldsOf(int64_t unixSeconds, int ms) {
+    const int64_t days = FloorDiv(unixSeconds, 86400);
+    const int64_t rest = unixSeconds - days * 86400;
+    const Civil c = CivilFromDays(days);
+    return {static_cast<int>(c.year), c.month,
+            c.day,  static_cast<int>(rest / 3600),
+            static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60),
+            ms};
+}
+
+int64_t SecondsOf(const DateTime& d) {
+    return DaysFromCivil(d.year, d.month, d.day) * 86400 + int64_t(d.hour) * 3600 + int64_t(d.minute) * 60 + d.second;
+}
+
+// A wall point counts its ticks in 64 bits (native: nanoseconds, years 1678 to 2261): a
+// calendar time past either end saturates there instead of overflowing.
+Clock::WallPoint FromUnixSeconds(int64_t s, int ms) {
     constexpr auto kLast = duration_cast<seconds>(system_clock::duration::max()).count() - 1;
     constexpr auto kFirst = duration_cast<seconds>(system_clock::duration::min()).count() + 1;
-    if (tt >= kLast) return Clock::WallPoint::max();
-    if (tt <= kFirst) return Clock::WallPoint::min();
-    return system_clock::from_time_t(tt) + milliseconds(ms);
+    if (s >= kLast) return Clock::WallPoint::max();
+    if (s <= kFirst) return Clock::WallPoint::min();
+    return Clock::WallPoint(duration_cast<system_clock::duration>(seconds(s) + milliseconds(ms)));
+}
+
+// Whole seconds since the epoch, rounded down, and the milliseconds past them.
+std::pair<int64_t, int> SplitPoint(Clock::WallPoint p) {
+    const int64_t ms = floor<milliseconds>(p.time_since_epoch()).count();
+    const int64_t s = FloorDiv(ms, 1000);
+    return {s, static_cast<int>(ms - s * 1000)};
+}
+
+// The local zone's offset from UTC, in seconds, at a UTC instant. The C library is only
+// asked about instants a 32-bit time_t holds: any other year is looked up in a year of
+// 1971-2036 that starts on the same weekday and has the same length, as zone rules repeat.
+int64_t LocalOffsetAt(int64_t utcSeconds) {
+    constexpr int64_t kSafeFirst = 365 * 86400, kSafeLast = (int64_t{1} << 31) - 366 * 86400;
+    int64_t shift = 0;
+    if (utcSeconds < kSafeFirst || utcSeconds > kSafeLast) {
+        const int64_t year = CivilFromDays(FloorDiv(utcSeconds, 86400)).year;
+        const int64_t jan1 = DaysFromCivil(year, 1, 1);
+        for (int64_t y = 1971; y <= 2036; ++y) {
+            const int64_t yJan1 = DaysFromCivil(y, 1, 1);
+            if (IsLeapYear(y) == IsLeapYear(year) && WeekdayOfDays(yJan1) == WeekdayOfDays(jan1)) {
+                shift = (yJan1 - jan1) * 86400;
+                break;
+            }
+        }
+    }
+    const auto probe = static_cast<std::time_t>(utcSeconds + shift);
+    std::tm t{};
+    if (!localtime_r(&probe, &t)) return 0;
+    const DateTime local{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0};
+    return SecondsOf(local) - (utcSeconds + shift);
 }
 
 // A shift moved by hand (the driver's clock command, a test) may reach past either end of
@@ -33,30 +114,6 @@ Clock::WallPoint SaturatedAdd(Clock::WallPoint p, system_clock::duration d) {
     if (__builtin_add_overflow(p.time_since_epoch().count(), d.count(), &sum))
         return d.count() > 0 ? Clock::WallPoint::max() : Clock::WallPoint::min();
     return Clock::WallPoint(system_clock::duration(sum));
-}
-
-// Whole seconds rounded down (a time before 1970 keeps its calendar second) and the
-// milliseconds past them; counted without going back to a time point, which the earliest
-// one a clock holds, rounded down, would not fit in.
-std::pair<std::time_t, int> SplitSeconds(Clock::WallPoint p) {
-    const auto ms = floor<milliseconds>(p.time_since_epoch());
-    const auto s = floor<seconds>(ms);
-    return {static_cast<std::time_t>(s.count()), static_cast<int>((ms - s).count())};
-}
-
-DateTime FromTm(const std::tm& t, int ms) {
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, ms};
-}
-std::tm ToTm(const DateTime& d) {
-    std::tm t{};
-    t.tm_year = d.year - 1900;
-    t.tm_mon = d.month - 1;
-    t.tm_mday = d.day;
-    t.tm_hour = d.hour;
-    t.tm_min = d.minute;
-    t.tm_sec = d.second;
-    t.tm_isdst = -1;
-    return t;
 }
 }  // namespace
 
@@ -95,28 +152,23 @@ void Clock::SetWall(WallPoint p) {
 }
 
 DateTime Clock::ToUtc(WallPoint p) {
-    const auto [tt, ms] = SplitSeconds(p);
-    std::tm t{};
-    gmtime_r(&tt, &t);
-    return FromTm(t, ms);
+    const auto [s, ms] = SplitPoint(p);
+    return FieldsOf(s, ms);
 }
 
 DateTime Clock::ToLocal(WallPoint p) {
-    const auto [tt, ms] = SplitSeconds(p);
-    std::tm t{};
-    localtime_r(&tt, &t);
-    return FromTm(t, ms);
+    const auto [s, ms] = SplitPoint(p);
+    return FieldsOf(s + LocalOffsetAt(s), ms);
 }
 
 Clock::WallPoint Clock::FromLocal(const DateTime& d) {
-    std::tm t = ToTm(d);
-    return FromTimeT(std::mktime(&t), d.millisecond);
+    // As mktime with DST unknown: the offset at the first guess, then at the corrected one.
+    const int64_t asUtc = SecondsOf(d);
+    const int64_t guess = asUtc - LocalOffsetAt(asUtc);
+    return FromUnixSeconds(asUtc - LocalOffsetAt(guess), d.millisecond);
 }
 
-Clock::WallPoint Clock::FromUtc(const DateTime& d) {
-    std::tm t = ToTm(d);
-    return FromTimeT(timegm(&t), d.millisecond);
-}
+Clock::WallPoint Clock::FromUtc(const DateTime& d) { return FromUnixSeconds(SecondsOf(d), d.millisecond); }
 
 std::optional<Clock::WallPoint> Clock::ParseIso8601(std::string_view text) {
     std::string s(text);

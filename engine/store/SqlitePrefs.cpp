@@ -1,6 +1,7 @@
 #include "engine/store/SqlitePrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -189,6 +190,8 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path dataDir) {
 }
 
 void SqlitePrefs::StartCheckpointer() {
+    // Without threads, SQLite's own checkpoint in the write that fills the log does the copy.
+    if constexpr (!kThreadsAvailable) return;
     try {
         _checkpointer = std::make_unique<Checkpointer>(_path);
     } catch (const StoreError& e) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 extern char** environ;
 
@@ -499,6 +500,13 @@ SurfacePtr FontBook::Render(const TextPiece& piece, int pixelSize) {
 }
 
 SurfacePtr FontBook::RenderEmoji(const std::string& utf8) {
+    if (!_emojiAtlas.empty()) {
+        if (!std::exchange(_atlasTried, true)) _atlas = EmojiAtlas::Load(_emojiAtlas);
+        SurfacePtr s = _atlas ? _atlas->Picture(utf8) : nullptr;
+        if (!s && _warned.insert("emoji:" + utf8).second)
+            engine::Log::Warningf("the emoji atlas has no picture for \"{}\"", utf8);
+        return s;
+    }
     Chosen c = Font(Face::Emoji, 0, kEmojiPixelSize);
     if (!c.font || c.face != Face::Emoji) return nullptr;
     const std::u32string text = DecodeUtf8(utf8);

@@ -10,11 +10,13 @@
 // Main thread only.
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "hosts/desktop/EmojiAtlas.h"
 #include "hosts/desktop/SdlHandles.h"
 
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -69,6 +71,9 @@ public:
     // White, alpha-blended pixels of a piece of a line shaped at `pixelSize` (tinted when
     // drawn). Null when no font is available.
     SurfacePtr Render(const TextPiece& piece, int pixelSize);
+    // Colour emoji come from the atlas in `dir` (see EmojiAtlas, read at first use) instead
+    // of the emoji font, for a build that does not ship that font.
+    void UseEmojiAtlas(std::filesystem::path dir) { _emojiAtlas = std::move(dir); }
     // A colour emoji (one glyph or a joined sequence) at the font's own bitmap size;
     // null when the emoji font is missing or has no such glyph.
     SurfacePtr RenderEmoji(const std::string& utf8);
@@ -115,6 +120,9 @@ private:
     std::list<OpenFont> _open;  // most recently used first
     std::unordered_map<uint64_t, std::list<OpenFont>::iterator> _openIndex;
     std::unordered_map<std::string, float> _widths;
+    std::filesystem::path _emojiAtlas;
+    std::optional<EmojiAtlas> _atlas;
+    bool _atlasTried = false;
 };
 
 // The engine's font book: one per engine, shared by the window and screenshots.

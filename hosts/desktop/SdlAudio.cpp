@@ -51,6 +51,14 @@ bool Bind(void* lib, F& f, const char* name) {
 // The mixer's entry points, or null (with the reason in SDL_GetError) when the library is
 // missing. Loaded once and kept for the run: SDL_mixer is not made to be unloaded.
 const MixerApi* Mixer() {
+#ifdef __EMSCRIPTEN__
+    // The page links the mixer in: there is no library to load.
+    static const MixerApi linked{&::Mix_OpenAudio,  &::Mix_QuerySpec, &::Mix_AllocateChannels, &::Mix_HaltChannel,
+                                 &::Mix_CloseAudio, &::Mix_GetChunk,  &::Mix_FreeChunk,        &::Mix_QuickLoad_RAW,
+                                 &::Mix_Playing,    &::Mix_Volume,    &::Mix_PlayChannelTimed, &::Mix_Pause,
+                                 &::Mix_Resume};
+    return &linked;
+#else
     static const MixerApi* api = [] () -> const MixerApi* {
         void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
         if (!lib) return nullptr;
@@ -65,6 +73,7 @@ const MixerApi* Mixer() {
         return all ? &m : nullptr;
     }();
     return api;
+#endif
 }
 
 }  // namespace

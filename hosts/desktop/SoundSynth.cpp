@@ -130,6 +130,10 @@ std::vector<std::shared_ptr<engine::AudioClip>> SynthesizeGameSounds() {
     return {synth.Click(), synth.Blip(true), synth.Blip(false), synth.Win(), synth.Music()};
 }
 
+std::future<std::vector<std::shared_ptr<engine::AudioClip>>> SynthesizeGameSoundsSoon(bool threaded) {
+    return std::async(threaded ? std::launch::async : std::launch::deferred, SynthesizeGameSounds);
+}
+
 void RegisterGameSounds(engine::Audio& audio) {
     for (auto& clip : SynthesizeGameSounds()) audio.AddClip(std::move(clip));
 }

@@ -4,6 +4,9 @@
 // SDL, so the headless host registers the same clips with the null audio backend.
 #include "engine/core/Audio.h"
 
+#include "engine/core/Threads.h"
+
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +41,11 @@ private:
 // The five clips, named as in desktop::sound. Touches no shared state, so a host may make
 // them on a worker thread while its window opens.
 std::vector<std::shared_ptr<engine::AudioClip>> SynthesizeGameSounds();
+
+// The same, made on a worker thread while the caller goes on, or (threaded false, as in a
+// build without threads) made by the first get().
+std::future<std::vector<std::shared_ptr<engine::AudioClip>>> SynthesizeGameSoundsSoon(
+    bool threaded = engine::kThreadsAvailable);
 
 // Adds the five clips to `audio` under the names in desktop::sound.
 void RegisterGameSounds(engine::Audio& audio);

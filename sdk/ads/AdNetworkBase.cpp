@@ -25,7 +25,7 @@ AdNetworkBase::AdNetworkBase(engine::Engine& engine, std::string name, NetworkBe
       _behaviour(std::move(behaviour)),
       _pixelsPerDp(pixelsPerDp),
       _random(_behaviour.Seed),
-      _events(_name) {}
+      _events(_name, engine.dispatcher()) {}
 
 std::optional<ShowingAd> AdNetworkBase::showing() const {
     if (!_showing) return std::nullopt;

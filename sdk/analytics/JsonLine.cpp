@@ -96,9 +96,15 @@ JsonLine& JsonLine::Real(std::string_view key, double value) {
         _text += "null";
         return *this;
     }
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // This standard library has no to_chars for double; fmt's shortest form reads back as well.
+    const std::string formatted = fmt::format("{}", value);
+    std::string_view text(formatted);
+#else
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);  // shortest text that reads back
     std::string_view text(buf, static_cast<size_t>(end - buf));
+#endif
     _text.append(text);
     if (text.find_first_of(".e") == std::string_view::npos) _text += ".0";
     return *this;

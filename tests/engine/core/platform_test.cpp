@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <optional>
 #include <string>
 
 using namespace engine;
@@ -102,6 +104,73 @@ TEST(ClockTest, AWallClockMovedPastEitherEndStopsThereInsteadOfOverflowing) {
     clock.ShiftWall(1e10);
     clock.ShiftWall(-1e10);
     EXPECT_EQ(clock.UtcNowPoint(), start);
+}
+
+// Dates past what a 32-bit time_t holds convert like any other, both ways.
+TEST(ClockTest, UtcCalendarArithmeticHoldsPast2038AndBefore1901) {
+    struct Case {
+        DateTime utc;
+        int64_t unix;
+    };
+    const Case cases[] = {
+        {{2038, 1, 19, 3, 14, 7, 0}, 2147483647},  {{2038, 1, 19, 3, 14, 8, 0}, 2147483648},
+        {{2040, 2, 29, 12, 0, 0, 0}, 2214129600},  {{2100, 3, 1, 0, 0, 0, 0}, 4107542400},
+        {{1969, 12, 31, 23, 59, 59, 0}, -1},        {{1901, 12, 13, 20, 45, 51, 0}, -2147483649},
+        {{2200, 12, 31, 23, 59, 59, 0}, 7289654399},
+    };
+    for (const auto& c : cases) {
+        const auto p = Clock::FromUtc(c.utc);
+        EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(p.time_since_epoch()).count(), c.unix)
+            << c.utc.year << "-" << c.utc.month << "-" << c.utc.day;
+        EXPECT_EQ(Clock::ToUtc(p), c.utc) << c.unix;
+    }
+    // Milliseconds before the epoch still count forwards within their second.
+    EXPECT_EQ(Clock::ToUtc(Clock::WallPoint(std::chrono::milliseconds(-1))), (DateTime{1969, 12, 31, 23, 59, 59, 999}));
+    // Days past the end of a month roll over, as they always did.
+    EXPECT_EQ(Clock::ParseIso8601("2041-02-31T00:00:00Z"), Clock::FromUtc({2041, 3, 3, 0, 0, 0, 0}));
+    Clock c(true, Clock::FromUtc({2099, 12, 31, 23, 59, 59, 0}));
+    c.Advance(1.5);
+    EXPECT_EQ(c.UtcNow(), (DateTime{2100, 1, 1, 0, 0, 0, 500}));
+}
+
+// A zone with summer time: the offset is found for any year, far past 2038 included.
+class LocalZoneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ")) _saved = tz;
+        setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (_saved) setenv("TZ", _saved->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> _saved;
+};
+
+TEST_F(LocalZoneTest, LocalTimesFollowTheZoneRulesInEveryYear) {
+    struct Case {
+        DateTime utc, local;
+    };
+    const Case cases[] = {
+        {{2026, 7, 1, 12, 0, 0, 0}, {2026, 7, 1, 8, 0, 0, 0}},      {{2040, 7, 1, 12, 0, 0, 0}, {2040, 7, 1, 8, 0, 0, 0}},
+        {{2040, 1, 15, 12, 0, 0, 0}, {2040, 1, 15, 7, 0, 0, 0}},    {{2100, 7, 4, 12, 0, 0, 0}, {2100, 7, 4, 8, 0, 0, 0}},
+        {{2150, 12, 25, 3, 0, 0, 0}, {2150, 12, 24, 22, 0, 0, 0}},  {{2200, 3, 1, 4, 30, 0, 250}, {2200, 2, 28, 23, 30, 0, 250}},
+        {{1960, 7, 1, 12, 0, 0, 0}, {1960, 7, 1, 8, 0, 0, 0}},      {{2038, 1, 19, 3, 14, 8, 0}, {2038, 1, 18, 22, 14, 8, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto p = Clock::FromUtc(c.utc);
+        EXPECT_EQ(Clock::ToLocal(p), c.local) << "UTC year " << c.utc.year << " month " << c.utc.month;
+        EXPECT_EQ(Clock::FromLocal(c.local), p) << "local year " << c.local.year << " month " << c.local.month;
+    }
+    // A local ISO time (no zone) is read in the zone, summer time included.
+    EXPECT_EQ(Clock::ParseIso8601("2099-07-01T08:00:00"), Clock::FromUtc({2099, 7, 1, 12, 0, 0, 0}));
+    // Summer time starts on 2045-03-12 at 02:00: 01:59 is still winter, 03:00 already summer.
+    EXPECT_EQ(Clock::FromLocal({2045, 3, 12, 1, 59, 0, 0}), Clock::FromUtc({2045, 3, 12, 6, 59, 0, 0}));
+    EXPECT_EQ(Clock::FromLocal({2045, 3, 12, 3, 0, 0, 0}), Clock::FromUtc({2045, 3, 12, 7, 0, 0, 0}));
 }
 
 TEST(InputTest, EachPressAndReleaseQueuedBetweenFramesGetsAFrameOfItsOwn) {

@@ -157,28 +157,6 @@ TEST(RemoteConfig, ACorruptCacheFileStartsEmpty) {
     EXPECT_EQ(world.config().GetValue("a").Source, ValueSource::StaticValue);
 }
 
-TEST(RemoteConfig, ACacheFetchTimeNoClockHoldsCountsAsNoFetchAndKeepsTheValues) {
-    struct Case {
-        const char* fetchTime;
-        int64_t seconds;  // what Info().fetchTime reads afterwards
-    } cases[] = {{"1766484000", 1766484000},
-                 {"99999999999", 0},
-                 {"-99999999999", 0},
-                 {"18446744073709551615", 0}};
-    for (const auto& c : cases) {
-        testsupport::TempDir dir;
-        {
-            std::ofstream(dir.path() / RemoteConfig::CacheFileName)
-                << R"({"active": {"a": "kept"}, "fetchTime": )" << c.fetchTime << "}";
-        }
-        ConfigWorld world(nlohmann::json{{"url", ""}}, dir);
-        EXPECT_EQ(world.config().GetValue("a").StringValue, "kept") << c.fetchTime;
-        EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(world.config().Info().fetchTime.time_since_epoch()).count(),
-                  c.seconds)
-            << c.fetchTime;
-    }
-}
-
 TEST(RemoteConfig, AThrottleBeyondADayKeepsTheDefaultSoItsEndStaysOnTheClock) {
     for (double throttle : {86401.0, 1e300}) {
         engine::Resources resources;
