@@ -56,7 +56,7 @@ class Page {
   static async open(profile, url, log) {
     const context = await chromium.launchPersistentContext(profile, {
       executablePath: chromiumPath(), headless: true, args: FLAGS,
-      viewport: { width: 540, height: 960 }, deviceScaleFactor: 2 });
+      viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, hasTouch: true });
     const page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => log.push({ level: m.type(), text: m.text(), url: m.location().url }));
     page.on('pageerror', (e) => log.push({ level: 'pageerror', text: e.message }));
@@ -81,12 +81,14 @@ class Page {
 
   store() { return this.page.evaluate(() => Module.prStore || { written: 0, kept: 0 }); }
 
-  // A tap at the centre of the object, through the page's own mouse events.
-  async tap(scan, object) {
+  // A tap at the centre of the object, through the page's own mouse or touch events.
+  async tap(scan, object, touch = false) {
     const box = await this.page.locator('#canvas').boundingBox();
     const [x, y, w, h] = object.rect;
     const v = scan.view;
-    await this.page.mouse.click(box.x + v.x + (x + w / 2) * v.scale, box.y + v.y + (y + h / 2) * v.scale);
+    const px = box.x + v.x + (x + w / 2) * v.scale, py = box.y + v.y + (y + h / 2) * v.scale;
+    if (touch) await this.page.touchscreen.tap(px, py);
+    else await this.page.mouse.click(px, py);
   }
 
   async close() { await this.context.close(); }
@@ -218,7 +220,8 @@ async function check(game, outDir) {
         throw new Error(`"${step}" was asked for again after a reload: the answer was not kept`);
       seen.push(step);
       const before = (await page.store()).written;
-      await page.tap(scan, find(scan, step));
+      // A finger on a touch screen answers the consent form; the mouse does the rest.
+      await page.tap(scan, find(scan, step), step === 'Consent');
       if (reloadAfter.has(step)) {
         await until(`the answer to ${step} to be written`, async () => (await page.store()).written > before, 10);
         await page.goto(url);
@@ -247,6 +250,24 @@ async function check(game, outDir) {
     console.log(`web: start screen ${JSON.stringify(diff.size || [diff.sizeA, diff.sizeB])}, ` +
       `${(diff.differing * 100).toFixed(2)}% of pixels differ from the native one`);
     if (diff.differing > 0.008) throw new Error(`the start screen differs from the native one (${webShot}, ${nativeShot})`);
+
+    // A hidden page is an app in the background: no frames run until it is shown again.
+    const setHidden = (hidden) => page.page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await until('the app in the background', async () => (await page.scan()).background, 5);
+    const away = (await page.scan()).time;
+    await sleep(700);
+    const later = (await page.scan()).time;
+    if (later !== away) throw new Error(`game time ran on in the background (${away} -> ${later})`);
+    await setHidden(false);
+    await until('the app back in the foreground', async () => {
+      const s = await page.scan();
+      return !s.background && s.time > later;
+    }, 5);
+    console.log('web: a hidden page stops the game, showing it again resumes it');
 
     // A new visit goes straight to the start screen: the policy and the consent are stored.
     log.length = 0;
