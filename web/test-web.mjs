@@ -22,6 +22,14 @@ function serve(root) {
   root = resolve(root);
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (path === '/__baseline') {
+      // The benchmarks' baseline: a page that only shows one frame on a canvas.
+      res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
+      res.end('<!doctype html><link rel=icon href="data:,"><canvas id=c width=1080 height=1920></canvas><script>' +
+        'requestAnimationFrame(() => { c.getContext("2d").fillRect(0, 0, 9, 9);' +
+        ' requestAnimationFrame(() => { window.firstFrame = performance.now(); }); });</script>');
+      return;
+    }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -305,7 +313,10 @@ async function bench() {
   try {
     const page = await Page.open(profile, url, log);
     const first = await page.page.evaluate(() => Object.values(Module.prShown)[0]);
-    page.page.on('response', (r) => loaded.set(new URL(r.url()).pathname, true));
+    page.page.on('response', (r) => {
+      const path = new URL(r.url()).pathname;
+      if (!path.startsWith('/__')) loaded.set(path, true);
+    });
     // A returning player: the policy is accepted, so the page goes straight to the splash.
     await until('the policy', async () => find(await page.scan(), 'ApplyPolicy'));
     const scan = await page.scan();
@@ -316,8 +327,14 @@ async function bench() {
       await page.goto(url);
       runs.push(await until('the splash', () => page.page.evaluate(() => Module.prShown.Splash), 60));
     }
+    const baseline = [];
+    for (let i = 0; i < 3; i++) {
+      await page.page.goto(url.replace(/\/\?.*/, '/__baseline'));
+      baseline.push(await until('the baseline frame', () => page.page.evaluate(() => window.firstFrame), 30));
+    }
     await page.close();
     runs.sort((a, b) => a - b);
+    baseline.sort((a, b) => a - b);
     let raw = 0, gz = 0;
     for (const path of [...loaded.keys()]) {
       const file = join(buildDir, path === '/' ? 'index.html' : path);
@@ -328,7 +345,8 @@ async function bench() {
     }
     const mb = (n) => (n / 1e6).toFixed(2);
     console.log(`bench/web_load: first frame of a fresh install ${first.toFixed(0)} ms; ` +
-      `page load to the first splash frame ${runs[1].toFixed(0)} ms (median of 3; ${runs.map((r) => r.toFixed(0)).join(', ')})`);
+      `page load to the first splash frame ${runs[1].toFixed(0)} ms (median of 3; ${runs.map((r) => r.toFixed(0)).join(', ')}), ` +
+      `${(runs[1] / baseline[1]).toFixed(1)}x a page that shows one canvas frame (${baseline[1].toFixed(0)} ms)`);
     console.log(`bench/web_transfer: ${[...loaded.keys()].join(' ')}: ${mb(raw)} MB, gzipped ${mb(gz)} MB ` +
       `(target 3 MB: ${(gz / 3e6).toFixed(2)} of it)`);
     failOnErrors(log, 'the benchmark');
