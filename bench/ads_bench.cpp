@@ -101,6 +101,11 @@ int main(int argc, char** argv) {
         shown, shown / map, map);
     std::printf("ShowInterstitial declined by the limitation check: %.0f ns per call (%.1fx the map)\n", refused,
                 refused / map);
+    // Lines for scripts/bench.sh (no target was set for these figures).
+    std::printf("BENCH figure=show_interstitial_admitted value=%.4g unit=ns baseline=%.4g ratio=%.4g target=none\n", shown, map,
+                shown / map);
+    std::printf("BENCH figure=show_interstitial_declined value=%.4g unit=ns baseline=%.4g ratio=%.4g target=none\n", refused,
+                map, refused / map);
     if (passing.fails == 0 || declined.ends == 0) {
         std::fprintf(stderr, "the benchmark did not take the paths it measures\n");
         return 1;

@@ -185,6 +185,9 @@ int main(int argc, char** argv) {
     std::printf("ratio to the %.0f us target: mean %.2f   median %.2f   p99 %.2f   (%s)\n", kTargetUs,
                 t.meanUs / kTargetUs, t.medianUs / kTargetUs, t.p99Us / kTargetUs,
                 t.meanUs <= kTargetUs ? "within target" : "over target");
+    // One line for scripts/bench.sh: the send against its floor, and the target on the mean.
+    std::printf("BENCH figure=analytics_send_mean value=%.4g unit=us baseline=%.4g ratio=%.4g target=value<=%.0f\n", t.meanUs,
+                f.meanUs, t.meanUs / f.meanUs, kTargetUs);
 
     std::printf("\ncost curve (keys in the store)\n%8s %12s %12s %12s %12s\n", "keys", "mean", "p99", "floor mean",
                 "ours/floor");

@@ -67,5 +67,8 @@ int main(int argc, char** argv) {
         benchmark::DoNotOptimize(s);
     });
     std::printf("resolve %.1f ns per call, %.1fx a shared_ptr copy (%.1f ns)\n", resolve, resolve / copy, copy);
+    // One line for scripts/bench.sh (no target was set for this figure).
+    std::printf("BENCH figure=container_resolve value=%.4g unit=ns baseline=%.4g ratio=%.4g target=none\n", resolve, copy,
+                resolve / copy);
     return 0;
 }

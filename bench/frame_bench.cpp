@@ -120,6 +120,9 @@ void Report() {
                 100 * render.median / kBudgetMs);
     std::printf("  %-14s median %.3f  p99 %.3f  budget share %.2f%% (target <= 2%%)\n", "frame+render", both.median,
                 both.p99, 100 * both.median / kBudgetMs);
+    // One line for scripts/bench.sh: value, its baseline, their ratio and the target.
+    std::printf("BENCH figure=frame_500_objects_share_of_budget value=%.4g unit=ms baseline=%.4g ratio=%.4g target=ratio<=0.02\n",
+                both.median, kBudgetMs, both.median / kBudgetMs);
 }
 
 }  // namespace

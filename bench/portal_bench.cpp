@@ -176,7 +176,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
 
     std::printf("\nplay screen, 2000 frames each\n");
-    Line("headless frame", TimeHeadless(false, 2000), TimeHeadless(true, 2000), "(target <= 2%)");
+    const auto headless = TimeHeadless(false, 2000);
+    Line("headless frame", headless, TimeHeadless(true, 2000), "(target <= 2%)");
+    // Lines for scripts/bench.sh: a frame against the 16.7 ms budget.
+    std::printf("BENCH figure=play_screen_headless_frame_share_of_budget value=%.4g unit=ms baseline=%.4g ratio=%.4g "
+                "target=ratio<=0.02\n",
+                headless.medianUs / 1000, kBudgetMs, headless.medianUs / 1000 / kBudgetMs);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::printf("  window frame: no video (%s)\n", SDL_GetError());
         return 0;
@@ -197,6 +202,9 @@ int main(int argc, char** argv) {
         }
         const std::string what = "window " + std::to_string(w) + "x" + std::to_string(h);
         Line(what.c_str(), window, floor, "(target <= 25%)");
+        std::printf("BENCH figure=play_screen_window_%dx%d_share_of_budget value=%.4g unit=ms baseline=%.4g ratio=%.4g "
+                    "target=ratio<=0.25\n",
+                    w, h, window.medianUs / 1000, kBudgetMs, window.medianUs / 1000 / kBudgetMs);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;

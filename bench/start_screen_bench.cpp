@@ -10,8 +10,10 @@
 //
 // Needs a display: without DISPLAY the bench runs itself again under xvfb-run. start_floor
 // must sit next to this executable. Sound goes to SDL's dummy driver.
+#include "bench/BenchChild.h"
 #include "bench/BenchDisplay.h"
 #include "bench/BenchTiming.h"
+#include "bootstrap/Splash.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -23,23 +25,18 @@
 #include "hosts/desktop/SdlRenderer.h"
 #include "scenes/TaskPanelView.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -47,12 +44,11 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60;
 constexpr double kSplashMs = 5500;
+// A child that has not shown the start screen by then never will (a window waiting for
+// a tap): it says so instead of holding the bench up.
+constexpr int64_t kChildLimitNs = 60'000'000'000LL;
 
-int64_t MonotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
+using benchchild::MonotonicNs;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -74,69 +70,49 @@ std::unique_ptr<engine::Engine> GameEngine(const fs::path& dir) {
     o.resources = WriteResources(dir / "resources");
     o.lang = "en";
     auto e = hosts::MakeEngine(o);
+    // A returning player: the privacy window was answered before, so nothing waits for a tap.
+    e->prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);
     e->dispatcher().BindToCurrentThread();
     return e;
 }
 
-// Ends the run in the first frame the start screen is up; the host presents that frame
-// before it stops.
-class StartScreenProbe : public engine::Component {
-public:
-    void Update() override {
-        if (GetEngine().activeScene() == "StartScreen") GetEngine().Quit();
-    }
-};
-
+// Runs the game from its first scene and ends right after the first start-screen frame
+// is on screen, printing "present_ns" then.
 int RunChild() {
     const fs::path dir = fs::temp_directory_path() / ("pr-start-bench-" + std::to_string(getpid()));
-    auto e = GameEngine(dir);
-    e->LoadSceneNow(hosts::InstallContent(*e, false));
-    auto& probe = e->CreateObject("StartScreenProbe");
-    probe.AddComponent<StartScreenProbe>();
-    e->DontDestroyOnLoad(probe);
-    const int rc = desktop::Run(*e, desktop::DesktopOptions{});
-    std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
-    std::printf("scene %s\n", e->activeScene().c_str());
-    std::fflush(stdout);
-    e.reset();
+    int rc = 1;
+    {
+        auto e = GameEngine(dir);
+        e->LoadSceneNow(hosts::InstallContent(*e, false));
+        bool startScreenDrawn = false;
+        desktop::DesktopOptions opt;
+        opt.beforePresent = [&](SDL_Renderer*) {
+            if (e->activeScene() == "StartScreen") startScreenDrawn = true;
+        };
+        opt.drive = [&](const std::function<bool()>& step) {
+            const int64_t limit = MonotonicNs() + kChildLimitNs;
+            while (step()) {
+                if (startScreenDrawn) {
+                    std::printf("present_ns %lld\n", static_cast<long long>(MonotonicNs()));
+                    return 0;
+                }
+                if (MonotonicNs() > limit) {
+                    std::fprintf(stderr, "start_screen_bench: no start screen after 60 s (scene \"%s\")\n",
+                                 e->activeScene().c_str());
+                    return 1;
+                }
+            }
+            std::fprintf(stderr, "start_screen_bench: the game ended before the start screen (scene \"%s\")\n",
+                         e->activeScene().c_str());
+            return 1;
+        };
+        rc = desktop::Run(*e, opt);
+        std::printf("scene %s\n", e->activeScene().c_str());
+        std::fflush(stdout);
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
     return rc;
-}
-
-// Spawn to the child's "present_ns" line, in ms; nullopt when it failed.
-std::optional<double> Spawn(const std::vector<std::string>& args, std::string* out = nullptr) {
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int64_t t0 = MonotonicNs();
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        std::fprintf(stderr, "start_screen_bench: cannot start %s: %s\n", argv[0], std::strerror(rc));
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (out) *out = text;
-    const auto at = text.find("present_ns ");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return std::nullopt;
-    return static_cast<double>(std::strtoll(text.c_str() + at + 11, nullptr, 10) - t0) / 1e6;
 }
 
 // A window drawing either the game's start screen (rating window open) or an empty canvas.
@@ -174,11 +150,12 @@ struct Rig {
         fs::remove_all(dir, ec);
     }
     bool ok() const { return renderer != nullptr; }
+    // Every frame drawn in full and presented, whatever changed.
     void Frame() {
         SDL_PumpEvents();
         renderer->Invalidate();
         engine->Frame(1.0 / 60);
-        SDL_RenderPresent(sdl.get());
+        renderer->Present();
     }
 };
 
@@ -204,20 +181,23 @@ int main(int argc, char** argv) {
     const fs::path floor = self.parent_path() / "start_floor";
     std::vector<double> floorMs, hostMs;
     for (int i = 0; i < 5; ++i) {
-        auto f = Spawn({floor.string()});
-        std::string out;
-        auto h = Spawn({self.string(), "--child"}, &out);
-        if (!f || !h || out.find("scene StartScreen") == std::string::npos) {
-            std::fprintf(stderr, "start_screen_bench: a start run failed (floor %s, game %s)\n%s", f ? "ok" : "failed",
-                         h ? "ok" : "failed", out.c_str());
+        const benchchild::ChildResult f = benchchild::Spawn({floor.string()}, "start_screen_bench");
+        const benchchild::ChildResult h = benchchild::Spawn({self.string(), "--child"}, "start_screen_bench");
+        const bool gameOk = h.ok && h.presented && h.out.find("scene StartScreen") != std::string::npos;
+        if (!f.ok || !f.presented || !gameOk) {
+            std::fprintf(stderr, "start_screen_bench: a start run failed (floor %s, game %s)\n%s",
+                         f.ok && f.presented ? "ok" : "failed", gameOk ? "ok" : "failed", h.out.c_str());
             return 1;
         }
-        floorMs.push_back(*f);
-        hostMs.push_back(*h - kSplashMs);
+        floorMs.push_back(f.startMs);
+        hostMs.push_back(h.startMs - kSplashMs);
     }
     const double fMs = Median(floorMs), hMs = Median(hostMs);
     std::printf("start to the first presented start-screen frame, less the splash's 5.5 s, median of 5\n");
     std::printf("  floor %7.1f ms   game %7.1f ms   ratio %.2fx\n", fMs, hMs, hMs / fMs);
+    // For scripts/bench.sh (no target was set for these figures).
+    std::printf("BENCH figure=start_screen_after_splash value=%.4g unit=ms baseline=%.4g ratio=%.4g target=none\n", hMs, fMs,
+                hMs / fMs);
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "start_screen_bench: cannot open the display: %s\n", SDL_GetError());
@@ -241,6 +221,8 @@ int main(int argc, char** argv) {
         std::printf("  %4dx%-4d  empty %6.2f ms  start screen median %6.2f ms  p99 %6.2f ms  = %.2fx empty, %5.1f%% of the budget\n",
                     w, h, empty->medianUs / 1000, busy->medianUs / 1000, busy->p99Us / 1000,
                     busy->medianUs / empty->medianUs, 100 * busy->medianUs / 1000 / kBudgetMs);
+        std::printf("BENCH figure=busy_start_screen_frame_%dx%d value=%.4g unit=ms baseline=%.4g ratio=%.4g target=none\n", w, h,
+                    busy->medianUs / 1000, empty->medianUs / 1000, busy->medianUs / empty->medianUs);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;

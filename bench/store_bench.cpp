@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +195,15 @@ int main(int argc, char** argv) {
     std::printf("ours/floor     mean %.2fx  median %.2fx  p99 %.2fx   (target <= 2x)\n", ours.meanUs / floor.meanUs,
                 ours.medianUs / floor.medianUs, ours.p99Us / floor.p99Us);
     std::printf("ours p99       %.1f us                  (target < 100 us)\n", ours.p99Us);
+    // Lines for scripts/bench.sh: value, its baseline, their ratio and the target.
+    for (auto [what, o, b] : {std::tuple{"mean", ours.meanUs, baseline.meanUs}, std::tuple{"median", ours.medianUs, baseline.medianUs},
+                              std::tuple{"p99", ours.p99Us, baseline.p99Us}})
+        std::printf("BENCH figure=store_write_%s_vs_rewrite value=%.4g unit=us baseline=%.4g ratio=%.4g target=ratio>=10\n", what,
+                    o, b, b / o);
+    std::printf("BENCH figure=store_write_mean_vs_floor value=%.4g unit=us baseline=%.4g ratio=%.4g target=ratio<=2\n",
+                ours.meanUs, floor.meanUs, ours.meanUs / floor.meanUs);
+    std::printf("BENCH figure=store_write_p99 value=%.4g unit=us baseline=%.4g ratio=%.4g target=value<100\n", ours.p99Us,
+                floor.p99Us, ours.p99Us / floor.p99Us);
     std::printf("floor_full/floor  mean %.1fx  median %.1fx  p99 %.1fx: the price of synchronous=FULL\n",
                 t[3].meanUs / floor.meanUs, t[3].medianUs / floor.medianUs, t[3].p99Us / floor.p99Us);
 

@@ -133,5 +133,11 @@ int main(int argc, char** argv) {
     std::printf("  memory  start-up only %8.1f MB   walk-through %8.1f MB   ratio %.2fx (peak resident)\n",
                 static_cast<double>(basePeak) / 1024, static_cast<double>(walkPeak) / 1024,
                 static_cast<double>(walkPeak) / static_cast<double>(basePeak));
+    // Lines for scripts/bench.sh, which also sets the peak against the empty-SDL floor.
+    std::printf("BENCH figure=walkthrough_wall value=%.4g unit=ms baseline=%.4g ratio=%.4g target=value<=%.0f\n", w, b, w / b,
+                kTargetMs);
+    std::printf("BENCH figure=walkthrough_peak_memory value=%.4g unit=MiB baseline=%.4g ratio=%.4g target=none\n",
+                static_cast<double>(walkPeak) / 1024, static_cast<double>(basePeak) / 1024,
+                static_cast<double>(walkPeak) / static_cast<double>(basePeak));
     return 0;
 }

@@ -423,6 +423,10 @@ int main(int argc, char** argv) {
         }
         std::printf("  %4dx%-4d  median %6.2f ms  p99 %6.2f ms  = %5.1f%% of the budget\n", w, h, t->medianUs / 1000,
                     t->p99Us / 1000, 100 * t->medianUs / 1000 / kBudgetMs);
+        // For scripts/bench.sh: value, baseline, ratio, target.
+        std::printf("BENCH figure=busy_window_frame_%dx%d_share_of_budget value=%.4g unit=ms baseline=%.4g ratio=%.4g "
+                    "target=ratio<=0.25\n",
+                    w, h, t->medianUs / 1000, kBudgetMs, t->medianUs / 1000 / kBudgetMs);
     }
     std::printf("cost curve at 1080x1920, N turning sprites + 50 texts\n");
     for (int n : sizes) {
@@ -466,6 +470,10 @@ int main(int argc, char** argv) {
                 screen, allFirst ? "yes, every run" : "NO");
     std::printf("peak memory on the first screen (target <= floor + 60 MiB)\n");
     std::printf("  floor %7.1f MiB  host %7.1f MiB  floor + %.1f MiB\n", fRss, hRss, hRss - fRss);
+    std::printf("BENCH figure=start_to_first_splash_frame value=%.4g unit=ms baseline=%.4g ratio=%.4g target=ratio<=1.3\n", hMs,
+                fMs, hMs / fMs);
+    std::printf("BENCH figure=peak_memory_first_screen value=%.4g unit=MiB baseline=%.4g ratio=%.4g target=excess<=60\n", hRss,
+                fRss, hRss / fRss);
 
     // CPU shares swing with the machine's load: floor and splash take turns, medians of three.
     auto share = [](const ChildResult& r) { return r.Value("cpu_share").value_or(-1); };
@@ -487,5 +495,8 @@ int main(int argc, char** argv) {
                 100 * fCpu, 100 * sCpu, sCpu / fCpu);
     std::printf("CPU while a static screen is shown (target <= 3%% of a core)\n");
     std::printf("  %.2f%% of one core\n", 100 * still);
+    std::printf("BENCH figure=splash_cpu value=%.4g unit=core baseline=%.4g ratio=%.4g target=ratio<=2\n", sCpu, fCpu,
+                sCpu / fCpu);
+    std::printf("BENCH figure=static_screen_cpu value=%.4g unit=core baseline=1 ratio=%.4g target=ratio<=0.03\n", still, still);
     return allFirst ? 0 : 1;
 }

@@ -458,14 +458,17 @@ void Game::RecoverEnergy_SubtractDataTime(int sec) {
 void Game::SecondsToClockFormat(int secs) {
     auto* txt = timer.get();
     if (!txt) return;
-    const int ss = secs % 60;
+    // The whole minutes still needed after the running one, plus what is left of it. A fresh
+    // minute (60 s left) reads as a whole minute, so the clock never shows a minute less than
+    // it counts and then jumps up again; a countdown already due reads as nothing left of it.
     const int mm = std::clamp(EnergyMax - Energy - 1, 0, EnergyMax);
+    const int64_t left = int64_t{mm} * 60 + std::max(secs, 0);
     if (Energy == EnergyMax) {
         txt->gameObject().SetActive(false);
         return;
     }
     txt->gameObject().SetActive(true);
-    txt->text = fmt::format("{:02}:{:02}", mm, ss);
+    txt->text = fmt::format("{:02}:{:02}", left / 60, left % 60);
 }
 
 void Game::SaveDataTime() { game::SaveDataTime(GetEngine().prefs(), GetEngine().clock(), DateTimeSaveKey, separateSign); }

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsqlite3-dev libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libfmt-dev libcli11-dev
+  libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates nlohmann-json3-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfribidi-dev libpng-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev

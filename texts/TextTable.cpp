@@ -10,7 +10,10 @@
 // exactly as the buttons show them, so the player can match them on screen.
 // The play screen's vocabulary: a portal is opened by holding a finger on it, things come out
 // of it; the start screen is the "main menu" («главное меню»); the phone's own home screen
-// is «рабочий стол». The title reads "Fingers and Portals": the quests about the title's
+// is «рабочий стол». The side bar's buttons go by their pictures: the dice (the random
+// finger, «кубик») and its categories, the paws, the burger and the sparkles («лапки»,
+// «бургер», «искорки»). A portal shows one thing per opening, so answers say "again and
+// again" («раз за разом») where the thing is not the first to come out. The title reads "Fingers and Portals": the quests about the title's
 // words point at logo1 (the hand word) and logo3 (the portal word).
 #include "texts/TextTable.h"
 
@@ -81,30 +84,30 @@ constexpr TextRow kRows[] = {
      "В этом квесте работает акселерометр. Потряси телефон."},
     {"Tutorial 8", "Draw an eight on the screen, moving your finger around two portals",
      "Нарисуй на экране восьмёрку, обводя пальцем два портала"},
-    {"Tutorial 9", "Find it on the other screen and tap it", "Найди его на другом экране и нажми на него"},
+    {"Tutorial 9", "Find it on this screen and tap it", "Найди его на этом экране и нажми на него"},
 
     // ------------------------------------------------------------ quests
     // 0 Click_Money: tap the money from the lower portal
     {"DescriptionClick_Money", "Money doesn't grow on trees. Maybe it comes out of portals? Find it and tap it",
      "Деньги не растут на деревьях. Может, они появляются из порталов? Найди их и нажми на них"},
     {"AdviceClick_Money", "Look low: money likes to lie at the bottom", "Ищи внизу: деньги любят залечь на дно"},
-    {"AnswerClick_Money", "Hold the lower portal until the money comes out, then tap the money",
-     "Зажми нижний портал, пока из него не появятся деньги, и нажми на них"},
+    {"AnswerClick_Money", "Hold the lower portal again and again until the money comes out, then tap the money",
+     "Зажимай нижний портал раз за разом, пока из него не появятся деньги, и нажми на них"},
 
     // 1 Click_Leader: tap the king (the head of state)
     {"DescriptionClick_Leader", "Every country has one. Find the head of state and tap him",
      "Он есть в каждой стране. Найди главу государства и нажми на него"},
     {"AdviceClick_Leader", "Look for someone wearing a crown", "Ищи того, кто носит корону"},
-    {"AnswerClick_Leader", "Hold the portals until the king comes out, then tap the king",
-     "Зажимай порталы, пока не появится король, и нажми на него"},
+    {"AnswerClick_Leader", "In the side bar, choose the dice, then the paws; hold the upper portal again and again until the king comes out, then tap the king",
+     "В боковой панели выбери кубик, а затем лапки; зажимай верхний портал раз за разом, пока не появится король, и нажми на него"},
 
     // 2 Click_Unicorn: rub the unicorn
     {"DescriptionClick_Unicorn", "A magic horse with a horn on its forehead is hiding in the portals. Find it and rub it",
      "В порталах прячется волшебная лошадка с рогом на лбу. Найди её и погладь"},
     {"AdviceClick_Unicorn", "Hold the portals one by one and watch who comes out",
      "Зажимай порталы по очереди и смотри, кто из них выглядывает"},
-    {"AnswerClick_Unicorn", "Hold the portals until the unicorn comes out, then rub it: move your finger back and forth over it",
-     "Зажимай порталы, пока не появится единорог, и погладь его: поводи по нему пальцем туда-сюда"},
+    {"AnswerClick_Unicorn", "In the side bar, choose the dice, then the paws; hold the upper portal again and again until the unicorn comes out, then rub it: move your finger back and forth over it",
+     "В боковой панели выбери кубик, а затем лапки; зажимай верхний портал раз за разом, пока не появится единорог, и погладь его: поводи по нему пальцем туда-сюда"},
 
     // 3 Click_RedPortal: the red portal waits in the advert offer window
     {"DescriptionClick_RedPortal", "Red portal is hiding somewhere, find it and tap it",
@@ -117,8 +120,8 @@ constexpr TextRow kRows[] = {
     {"DescriptionClick_CyborgHand", "Half human, half machine. Find its hand and tap it",
      "Наполовину человек, наполовину машина. Найди его руку и нажми на неё"},
     {"AdviceClick_CyborgHand", "This hand is made of metal and wires", "Эта рука сделана из металла и проводов"},
-    {"AnswerClick_CyborgHand", "Hold the portals until the mechanical arm comes out, then tap it",
-     "Зажимай порталы, пока не появится механическая рука, и нажми на неё"},
+    {"AnswerClick_CyborgHand", "In the side bar, choose the mechanical arm (opening portals unlocks the fingers), then hold the upper portal and tap the arm that comes out",
+     "В боковой панели выбери механическую руку (пальцы открываются, когда открываешь порталы), затем зажми верхний портал и нажми на руку, которая появится"},
 
     // 5 Click_MoreGames: the more-games button of the main menu
     {"DescriptionClick_MoreGames", "Is one game not enough for you? Find more", "Тебе мало одной игры? Найди ещё"},
@@ -149,16 +152,16 @@ constexpr TextRow kRows[] = {
     {"DescriptionClick_10OnDownPortal", "Ten out of ten! Find the ten and tap it as many times as it says",
      "Десять из десяти! Найди десятку и нажми на неё столько раз, сколько на ней написано"},
     {"AdviceClick_10OnDownPortal", "Look down below, and count your taps", "Ищи внизу и считай нажатия"},
-    {"AnswerClick_10OnDownPortal", "Hold the lower portal until the number 10 comes out, then tap the number ten times",
-     "Зажми нижний портал, пока из него не появится число 10, и нажми на него десять раз"},
+    {"AnswerClick_10OnDownPortal", "Hold the lower portal again and again until the number 10 comes out, then tap the number ten times",
+     "Зажимай нижний портал раз за разом, пока из него не появится число 10, и нажми на него десять раз"},
 
     // 10 Click_BigPalm: tap the thumbs-up
     {"DescriptionClick_BigPalm", "Give this game a like: find the right finger and tap it",
      "Поставь игре лайк: найди нужный палец и нажми на него"},
     {"AdviceClick_BigPalm", "It's the shortest and thickest finger, and it points up when you like something",
      "Его называют большим, хотя он самый короткий"},
-    {"AnswerClick_BigPalm", "Hold the portals until the thumbs-up comes out, then tap it",
-     "Зажимай порталы, пока не появится поднятый вверх большой палец, и нажми на него"},
+    {"AnswerClick_BigPalm", "In the side bar, choose the thumbs-up (opening portals unlocks the fingers), then hold the upper portal and tap the thumb that comes out",
+     "В боковой панели выбери поднятый вверх большой палец (пальцы открываются, когда открываешь порталы), затем зажми верхний портал и нажми на палец, который появится"},
 
     // 11 Click_BluePortalSwipe: rub the blue portal
     {"DescriptionClick_BluePortalSwipe", "The blue portal is frozen. Warm it up", "Синий портал замёрз. Согрей его"},
@@ -192,29 +195,29 @@ constexpr TextRow kRows[] = {
     {"DescriptionClick_Cat", "Small and fluffy, it says “meow”. Find it and tap it",
      "Маленький, пушистый и говорит «мяу». Найди его и нажми на него"},
     {"AdviceClick_Cat", "It's a baby cat", "Это детёныш кошки"},
-    {"AnswerClick_Cat", "Hold the portals until the kitten comes out, then tap the kitten",
-     "Зажимай порталы, пока не появится котёнок, и нажми на него"},
+    {"AnswerClick_Cat", "In the side bar, choose the dice, then the paws; hold the upper portal again and again until the kitten comes out, then tap the kitten",
+     "В боковой панели выбери кубик, а затем лапки; зажимай верхний портал раз за разом, пока не появится котёнок, и нажми на него"},
 
     // 16 Click_Corn: tap the corn cob
     {"DescriptionClick_Corn", "A green coat outside, golden grains inside, and at the cinema it pops. Find it and tap it",
      "Снаружи зелёная одёжка, внутри золотые зёрнышки, а в кино она превращается в попкорн. Найди её и нажми на неё"},
     {"AdviceClick_Corn", "It grows on a cob", "Она растёт початками"},
-    {"AnswerClick_Corn", "Hold the portals until the corn cob comes out, then tap it",
-     "Зажимай порталы, пока не появится початок кукурузы, и нажми на него"},
+    {"AnswerClick_Corn", "In the side bar, choose the dice, then the burger; hold the upper portal again and again until the corn cob comes out, then tap it",
+     "В боковой панели выбери кубик, а затем бургер; зажимай верхний портал раз за разом, пока не появится початок кукурузы, и нажми на него"},
 
     // 17 Click_Leg: rub the leg
     {"DescriptionClick_Leg", "It has walked a long way today and is very tired. Find it and give it a rub",
      "Сегодня она прошла долгий путь и очень устала. Найди её и разотри"},
     {"AdviceClick_Leg", "It's not a hand at all: you stand on it", "Это вовсе не рука: на ней стоят"},
-    {"AnswerClick_Leg", "Hold the portals until the leg comes out, then rub it: move your finger back and forth over it",
-     "Зажимай порталы, пока не появится нога, и разотри её: поводи по ней пальцем туда-сюда"},
+    {"AnswerClick_Leg", "In the side bar, choose the dice, then the sparkles; hold the upper portal again and again until the leg comes out, then rub it: move your finger back and forth over it",
+     "В боковой панели выбери кубик, а затем искорки; зажимай верхний портал раз за разом, пока не появится нога, и разотри её: поводи по ней пальцем туда-сюда"},
 
     // 18 Click_Tea: take the teabag from the upper portal
     {"DescriptionClick_Tea", "Time for a tea break! Take a teabag out of a portal",
      "Пора пить чай! Достань из портала чайный пакетик"},
     {"AdviceClick_Tea", "Tea is kept on the top shelf", "Чай хранят на верхней полке"},
-    {"AnswerClick_Tea", "Hold the upper portal until the teabag comes out, then tap it",
-     "Зажми верхний портал, пока из него не появится чайный пакетик, и нажми на него"},
+    {"AnswerClick_Tea", "In the side bar, choose the dice, then the burger; hold the upper portal again and again until the cup of tea comes out, then tap it",
+     "В боковой панели выбери кубик, а затем бургер; зажимай верхний портал раз за разом, пока не появится чашка чая, и нажми на неё"},
 
     // 19 Click_BackBluePortal: the second blue portal is in the main menu
     {"DescriptionClick_BackBluePortal", "The blue portal has a twin. Go back and find it",
@@ -298,45 +301,45 @@ constexpr TextRow kRows[] = {
     {"DescriptionClick_BloodFinger", "Legend has it that a vein runs from this finger straight to the heart. Find it and tap it",
      "У этого пальца нет имени. Найди его и нажми на него"},
     {"AdviceClick_BloodFinger", "A wedding ring is worn on it", "На него надевают обручальное кольцо"},
-    {"AnswerClick_BloodFinger", "Hold the portals until the ring finger comes out, then tap it",
-     "Зажимай порталы, пока не появится безымянный палец, и нажми на него"},
+    {"AnswerClick_BloodFinger", "In the side bar, choose the ring finger, the one with the ring (opening portals unlocks the fingers), then hold the upper portal and tap the ring that comes out",
+     "В боковой панели выбери безымянный палец — тот, что с кольцом (пальцы открываются, когда открываешь порталы), затем зажми верхний портал и нажми на кольцо, которое появится"},
 
     // 32 Click_IceCream: tap the ice cream
     {"DescriptionClick_IceCream", "It's cold and sweet, and it melts in the sun. Find it and tap it before it melts",
      "Холодное и сладкое, а на солнце тает. Найди его и нажми на него, пока оно не растаяло"},
     {"AdviceClick_IceCream", "It comes in a cone or on a stick", "Его продают в вафельном рожке или на палочке"},
-    {"AnswerClick_IceCream", "Hold the portals until the ice cream comes out, then tap it",
-     "Зажимай порталы, пока не появится мороженое, и нажми на него"},
+    {"AnswerClick_IceCream", "In the side bar, choose the dice, then the burger; hold the upper portal again and again until the ice cream comes out, then tap it",
+     "В боковой панели выбери кубик, а затем бургер; зажимай верхний портал раз за разом, пока не появится мороженое, и нажми на него"},
 
     // 33 Click_MansInBlackDevice: tap the memory-erasing device
     {"DescriptionClick_MansInBlackDevice", "One bright flash and you forget everything. Find this device and tap it",
      "Одна яркая вспышка — и ты всё забыл. Найди этот прибор и нажми на него"},
     {"AdviceClick_MansInBlackDevice", "Secret agents in black suits use it on witnesses",
      "Секретные агенты в чёрных костюмах стирают им память свидетелям"},
-    {"AnswerClick_MansInBlackDevice", "Hold the portals until the memory-erasing device comes out, then tap it",
-     "Зажимай порталы, пока не появится прибор для стирания памяти, и нажми на него"},
+    {"AnswerClick_MansInBlackDevice", "In the side bar, choose the dice, then the sparkles; hold the upper portal again and again until the memory-erasing device comes out, then tap it",
+     "В боковой панели выбери кубик, а затем искорки; зажимай верхний портал раз за разом, пока не появится прибор для стирания памяти, и нажми на него"},
 
     // 34 Click_Rainbow: tap the rainbow
     {"DescriptionClick_Rainbow", "It appears after the rain and has seven colours. Find it and tap it",
      "Она появляется после дождя, и в ней семь цветов. Найди её и нажми на неё"},
     {"AdviceClick_Rainbow", "Red, orange, yellow, green, blue, indigo, violet",
      "Каждый охотник желает знать, где сидит фазан"},
-    {"AnswerClick_Rainbow", "Hold the portals until the rainbow comes out, then tap it",
-     "Зажимай порталы, пока не появится радуга, и нажми на неё"},
+    {"AnswerClick_Rainbow", "In the side bar, choose the dice, then the sparkles; hold the upper portal again and again until the rainbow comes out, then tap it",
+     "В боковой панели выбери кубик, а затем искорки; зажимай верхний портал раз за разом, пока не появится радуга, и нажми на неё"},
 
     // 35 Click_DarkSkinFinger: tap the dark-skinned finger
     {"DescriptionClick_DarkSkinFinger", "Fingers come in every colour. Find the darkest one and tap it",
      "Пальцы бывают разного цвета. Найди самый тёмный и нажми на него"},
     {"AdviceClick_DarkSkinFinger", "Compare the skin colour of the fingers you see", "Сравни цвет кожи у пальцев, которые видишь"},
-    {"AnswerClick_DarkSkinFinger", "Hold the portals until the dark-skinned finger comes out, then tap it",
-     "Зажимай порталы, пока не появится палец с тёмной кожей, и нажми на него"},
+    {"AnswerClick_DarkSkinFinger", "In the side bar, choose the dark-skinned finger (opening portals unlocks the fingers), then hold the upper portal and tap the finger that comes out",
+     "В боковой панели выбери палец с тёмной кожей (пальцы открываются, когда открываешь порталы), затем зажми верхний портал и нажми на палец, который появится"},
 
     // 36 Click_MobileTarrowind: tap the hands holding a phone that shows this game
     {"DescriptionClick_MobileTarrowind", "Somebody is playing this very game right now. Find their hands and tap them",
      "Кто-то прямо сейчас играет в эту же игру. Найди его руки и нажми на них"},
     {"AdviceClick_MobileTarrowind", "Look for a phone with portals on its screen", "Ищи телефон, на экране которого видны порталы"},
-    {"AnswerClick_MobileTarrowind", "Hold the portals until the hands holding a phone with this game come out, then tap them",
-     "Зажимай порталы, пока не появятся руки с телефоном, на котором открыта эта игра, и нажми на них"},
+    {"AnswerClick_MobileTarrowind", "In the side bar, choose the dice, then the sparkles; hold the upper portal again and again until the hands holding a phone come out, then tap them",
+     "В боковой панели выбери кубик, а затем искорки; зажимай верхний портал раз за разом, пока не появятся руки с телефоном, и нажми на них"},
 
     // 37 Click_Elephant: tap the elephant on balloons from the blue portal (first quest)
     {"DescriptionClick_Elephant", "An elephant has flown away on balloons! Find it and tap it",

@@ -19,7 +19,8 @@ void MyMessagingListener::OnNotificationCancelled(const sdk::FlurryMessage& mess
 }
 
 void MyMessagingListener::OnTokenRefresh(const std::string& token) {
-    engine::Log::Info("Flurry Messaging Token Refresh: " + token);
+    // The push token lets anyone who has it message this device: the console gets its size only.
+    engine::Log::Info("Flurry Messaging Token Refresh: (" + std::to_string(token.size()) + " characters, not shown)");
 }
 
 void MyMessagingListener::OnNonFlurryNotificationReceived(const std::string&) {

@@ -1,6 +1,6 @@
 #pragma once
 // Flurry's messaging callbacks: each writes one log line and leaves the notification to
-// the SDK (the flag-returning ones answer false).
+// the SDK (the flag-returning ones answer false). The push token itself is never logged.
 #include "sdk/analytics/FlurryAgent.h"
 
 namespace analytics {

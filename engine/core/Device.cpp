@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -71,8 +73,15 @@ void SpawnUrlOpener(const std::string& url) {
 #else
     std::string prog = "xdg-open";
     std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    // The browser must not read or write our standard streams: with --script - they carry
+    // the driver's conversation.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, prog.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
     if (rc != 0) {
         Log::Warningf("cannot start xdg-open for {} (install xdg-utils)", url);
         return;

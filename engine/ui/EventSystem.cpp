@@ -127,7 +127,7 @@ GameObject* EventSystem::HandlerAt(Vec2 pos) const {
     return top && !top->gui ? top->handler : nullptr;
 }
 
-void EventSystem::Send(const Ref<GameObject>& target, Kind kind) {
+void EventSystem::Send(const Ref<GameObject>& target, Kind kind, PointerEventData& data) {
     if (!target) return;
     const auto comps = target->components();  // a handler may add or remove components
     for (auto& c : comps) {
@@ -137,14 +137,14 @@ void EventSystem::Send(const Ref<GameObject>& target, Kind kind) {
         if (drag && !TakesDrag(*c)) continue;
         try {
             switch (kind) {
-                case Kind::Down: c->OnPointerDown(_data); break;
-                case Kind::Up: c->OnPointerUp(_data); break;
-                case Kind::Click: c->OnPointerClick(_data); break;
-                case Kind::BeginDrag: c->OnBeginDrag(_data); break;
-                case Kind::Drag: c->OnDrag(_data); break;
-                case Kind::EndDrag: c->OnEndDrag(_data); break;
-                case Kind::Enter: c->OnPointerEnter(_data); break;
-                case Kind::Exit: c->OnPointerExit(_data); break;
+                case Kind::Down: c->OnPointerDown(data); break;
+                case Kind::Up: c->OnPointerUp(data); break;
+                case Kind::Click: c->OnPointerClick(data); break;
+                case Kind::BeginDrag: c->OnBeginDrag(data); break;
+                case Kind::Drag: c->OnDrag(data); break;
+                case Kind::EndDrag: c->OnEndDrag(data); break;
+                case Kind::Enter: c->OnPointerEnter(data); break;
+                case Kind::Exit: c->OnPointerExit(data); break;
             }
         } catch (const std::exception& e) {
             Log::Errorf("pointer handler {} on \"{}\" failed: {}", TypeName(typeid(*c)), target->Path(), e.what());
@@ -152,112 +152,120 @@ void EventSystem::Send(const Ref<GameObject>& target, Kind kind) {
     }
 }
 
-void EventSystem::SetHover(GameObject* now) {
-    if (_hover.get() == now) return;
-    const Ref<GameObject> old = _hover;
-    _hover = now;
-    Send(old, Kind::Exit);
-    Send(_hover, Kind::Enter);
+void EventSystem::SetHover(PointerState& s, GameObject* now) {
+    if (s.hover.get() == now) return;
+    const Ref<GameObject> old = s.hover;
+    s.hover = now;
+    Send(old, Kind::Exit, s.data);
+    Send(s.hover, Kind::Enter, s.data);
 }
 
 // ---------------------------------------------------------------- press / hold / release
 
-void EventSystem::OnInput() {
-    auto& in = _engine.input();
-    const bool down = in.GetMouseButtonDown(), held = in.GetMouseButton(), up = in.GetMouseButtonUp();
-    if (!down && !held && !up) return;
-    _data.position = in.mousePosition();
-    _data.delta = in.pointerDelta();
-    if (const Camera* cam = Camera::Main(_engine)) {
-        const Vec3 w = cam->CanvasToWorld(_data.position);
-        _data.worldPosition = {w.x, w.y};
-    }
-    if (down)
-        Press(_data.position);
-    else if (up)
-        Release(_data.position);
-    else if (_pressActive)
-        Hold(_data.position);
+const PointerEventData& EventSystem::pointer() const {
+    static const PointerEventData none;
+    const PointerEventData* d = pointer(_engine.input().primaryPointer());
+    return d ? *d : none;
 }
 
-void EventSystem::Press(Vec2 pos) {
-    if (_pressActive) Cancel();
-    const PointerEventData keep = _data;
-    _data = {};
-    _data.position = _data.pressPosition = pos;
-    _data.worldPosition = keep.worldPosition;
-    _pressActive = true;
+const PointerEventData* EventSystem::pointer(int id) const {
+    auto it = _pointers.find(id);
+    return it != _pointers.end() ? &it->second.data : nullptr;
+}
+
+void EventSystem::OnInput() {
+    auto& in = _engine.input();
+    const Camera* cam = Camera::Main(_engine);
+    for (int i = 0; i < in.touchCount(); ++i) {
+        const Touch t = in.GetTouch(i);
+        PointerState& s = _pointers[t.fingerId];
+        s.data.pointerId = t.fingerId;
+        s.data.position = t.position;
+        s.data.delta = t.deltaPosition;
+        if (cam) {
+            const Vec3 w = cam->CanvasToWorld(t.position);
+            s.data.worldPosition = {w.x, w.y};
+        }
+        if (t.phase == TouchPhase::Began)
+            Press(s, t.position);
+        else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+            Release(s, t.position);
+        else if (s.pressActive)
+            Hold(s, t.position);
+    }
+}
+
+// Input lifts a finger before it is pressed again, so a press never finds one still active.
+void EventSystem::Press(PointerState& s, Vec2 pos) {
+    const PointerEventData keep = s.data;
+    s.data = {};
+    s.data.pointerId = keep.pointerId;
+    s.data.position = s.data.pressPosition = pos;
+    s.data.worldPosition = keep.worldPosition;
+    s.pressActive = true;
     const auto hits = HitTestAll(pos);
     if (hits.empty() || hits.front().gui) return;  // a Gui button takes it (or nothing is there)
     const HitInfo& top = hits.front();
-    _data.pointerCurrent = top.object;
+    s.data.pointerCurrent = top.object;
     if (top.handler && AcceptsPointer(*top.handler)) {
-        _data.pointerPress = top.handler;
-        _data.eligibleForClick = true;
+        s.data.pointerPress = top.handler;
+        s.data.eligibleForClick = true;
     }
-    if (GameObject* d = HandlerFor(top.object, true); d && AcceptsPointer(*d)) _data.pointerDrag = d;
-    if (_data.pointerPress) {
-        const Ref<GameObject> press = _data.pointerPress;
-        SetHover(press.get());
-        Send(press, Kind::Down);
+    if (GameObject* d = HandlerFor(top.object, true); d && AcceptsPointer(*d)) s.data.pointerDrag = d;
+    if (s.data.pointerPress) {
+        const Ref<GameObject> press = s.data.pointerPress;
+        SetHover(s, press.get());
+        Send(press, Kind::Down, s.data);
     }
 }
 
-void EventSystem::Hold(Vec2 pos) {
-    const bool moved = _data.delta.x != 0 || _data.delta.y != 0;
-    const Ref<GameObject> press = _data.pointerPress, drag = _data.pointerDrag;
-    if (!_data.dragging && drag && (pos - _data.pressPosition).Length() >= dragThreshold && AcceptsPointer(*drag)) {
-        _data.dragging = true;
-        Send(drag, Kind::BeginDrag);
+void EventSystem::Hold(PointerState& s, Vec2 pos) {
+    PointerEventData& d = s.data;
+    const bool moved = d.delta.x != 0 || d.delta.y != 0;
+    const Ref<GameObject> press = d.pointerPress, drag = d.pointerDrag;
+    if (!d.dragging && drag && (pos - d.pressPosition).Length() >= dragThreshold && AcceptsPointer(*drag)) {
+        d.dragging = true;
+        Send(drag, Kind::BeginDrag, d);
         if (press && press != drag) {
             // The drag belongs to something else now (a scroll view above a button): no click.
-            _data.eligibleForClick = false;
-            Send(press, Kind::Up);
-            SetHover(nullptr);
-            _data.pointerPress = nullptr;
+            d.eligibleForClick = false;
+            Send(press, Kind::Up, d);
+            SetHover(s, nullptr);
+            d.pointerPress = nullptr;
         }
-        Send(drag, Kind::Drag);
-    } else if (_data.dragging && moved) {
-        Send(drag, Kind::Drag);
+        Send(drag, Kind::Drag, d);
+    } else if (d.dragging && moved) {
+        Send(drag, Kind::Drag, d);
     }
-    if (moved && _data.pointerPress) {
+    if (moved && d.pointerPress) {
         GameObject* over = HandlerAt(pos);
-        SetHover(over == _data.pointerPress.get() ? over : nullptr);
+        SetHover(s, over == d.pointerPress.get() ? over : nullptr);
     }
 }
 
-void EventSystem::Release(Vec2 pos) {
-    if (!_pressActive) return;
-    const Ref<GameObject> press = _data.pointerPress, drag = _data.pointerDrag;
-    if (_data.dragging && drag && (_data.delta.x != 0 || _data.delta.y != 0)) Send(drag, Kind::Drag);
+void EventSystem::Release(PointerState& s, Vec2 pos) {
+    if (!s.pressActive) return;
+    PointerEventData& d = s.data;
+    const Ref<GameObject> press = d.pointerPress, drag = d.pointerDrag;
+    if (d.dragging && drag && (d.delta.x != 0 || d.delta.y != 0)) Send(drag, Kind::Drag, d);
     GameObject* over = HandlerAt(pos);
     if (press) {
-        Send(press, Kind::Up);
-        if (_data.eligibleForClick && press && over == press.get() && AcceptsPointer(*press)) Send(press, Kind::Click);
+        Send(press, Kind::Up, d);
+        if (d.eligibleForClick && press && over == press.get() && AcceptsPointer(*press)) Send(press, Kind::Click, d);
     }
-    if (_data.dragging && drag) Send(drag, Kind::EndDrag);
-    SetHover(nullptr);
-    _pressActive = false;
-    _data.pointerPress = _data.pointerDrag = nullptr;
-    _data.dragging = _data.eligibleForClick = false;
-}
-
-void EventSystem::Cancel() {
-    const Ref<GameObject> press = _data.pointerPress, drag = _data.pointerDrag;
-    _data.eligibleForClick = false;
-    Send(press, Kind::Up);
-    if (_data.dragging) Send(drag, Kind::EndDrag);
-    SetHover(nullptr);
-    _pressActive = false;
-    _data.pointerPress = _data.pointerDrag = nullptr;
-    _data.dragging = false;
+    if (d.dragging && drag) Send(drag, Kind::EndDrag, d);
+    SetHover(s, nullptr);
+    s.pressActive = false;
+    d.pointerPress = d.pointerDrag = nullptr;
+    d.dragging = d.eligibleForClick = false;
 }
 
 void EventSystem::OnSceneUnloaded() {
     // The old scene's objects are gone; start clean without calling into them.
-    _data = {};
-    _hover = nullptr;
-    _pressActive = false;
+    for (auto& [id, s] : _pointers) {
+        s = PointerState{};
+        s.data.pointerId = id;
+    }
 }
 
 }  // namespace engine

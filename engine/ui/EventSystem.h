@@ -1,7 +1,8 @@
 #pragma once
 // EventSystem: pointer dispatch (down/up/click/drag/enter/exit) to the top-most hit, HitTestAll()/HitTest(), IsPointerOverUI(); PointerEventData, HitInfo, IDragFilter.
 //
-// Each frame, in the engine's input phase, it reads engine.input() and:
+// Each frame, in the engine's input phase, it reads engine.input()'s touches and, for each
+// pointer on its own (in id order):
 //   press    hit-tests top-most first, in reverse SceneDrawOrder (Gui buttons, then canvases,
 //            later siblings and children above earlier ones, then world colliders through the
 //            main camera) and sends OnPointerDown to the nearest object at or above the hit
@@ -11,14 +12,19 @@
 //            that is not the press target, the press target gets OnPointerUp and no click;
 //   release  OnPointerUp to the press target, OnPointerClick if released over it, then
 //            OnEndDrag to the drag target.
+// Every pointer has its own press target, drag, click and hover: another finger's press or
+// release never ends or cancels this one's (two fingers on one object each send their own
+// down and up). The event data carries the pointer's id.
 // The press target hears OnPointerEnter on the press and each time the pointer comes back
 // over it, and OnPointerExit when the pointer leaves it or is released (a Button's pressed
 // tint follows these).
 // Only Graphics with raycastTarget under CanvasGroups that block raycasts are hit; a
 // raycast graphic without a handler above it swallows the press. Handlers that are not
-// interactable (a Selectable's own flag, or a CanvasGroup above) get nothing.
+// interactable (a Selectable's own flag, or a CanvasGroup above) get nothing. Gui buttons
+// follow the mouse view (the primary pointer) only; another finger on one is swallowed.
 #include "engine/core/Engine.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +32,7 @@
 namespace engine {
 
 struct PointerEventData {
+    int pointerId = 0;   // the finger (Touch::fingerId); 0 for the mouse
     Vec2 position;       // canvas pixels, this frame
     Vec2 pressPosition;  // where the press began
     Vec2 delta;          // movement since last frame
@@ -67,9 +74,12 @@ public:
     // Everything under `canvasPos`, top-most first (the first is what a press would hit).
     std::vector<HitInfo> HitTestAll(Vec2 canvasPos) const;
     std::optional<HitInfo> HitTest(Vec2 canvasPos) const;
-    // Whether the pointer is over a UI raycast target or a Gui button (not the world).
+    // Whether the primary pointer is over a UI raycast target or a Gui button (not the world).
     bool IsPointerOverUI() const;
-    const PointerEventData& pointer() const { return _data; }
+    // The primary pointer's data (the one the mouse view follows).
+    const PointerEventData& pointer() const;
+    // Pointer `id`'s data; null before its first press.
+    const PointerEventData* pointer(int id) const;
 
     // Whether `handler`'s pointer handlers may be sent events now.
     static bool AcceptsPointer(const GameObject& handler);
@@ -78,18 +88,21 @@ public:
 
 private:
     enum class Kind { Down, Up, Click, BeginDrag, Drag, EndDrag, Enter, Exit };
-    void Send(const Ref<GameObject>& target, Kind kind);
-    void Press(Vec2 pos);
-    void Hold(Vec2 pos);
-    void Release(Vec2 pos);
-    void Cancel();
-    void SetHover(GameObject* now);
+    struct PointerState {
+        PointerEventData data;
+        Ref<GameObject> hover;
+        bool pressActive = false;
+    };
+    static void Send(const Ref<GameObject>& target, Kind kind, PointerEventData& data);
+    void Press(PointerState& s, Vec2 pos);
+    void Hold(PointerState& s, Vec2 pos);
+    void Release(PointerState& s, Vec2 pos);
+    static void SetHover(PointerState& s, GameObject* now);
     GameObject* HandlerAt(Vec2 pos) const;
 
     Engine& _engine;
-    PointerEventData _data;
-    Ref<GameObject> _hover;
-    bool _pressActive = false;
+    // Entries are reset, never erased, so a state stays put while its handlers run.
+    std::map<int, PointerState> _pointers;
 };
 
 }  // namespace engine

@@ -1,14 +1,14 @@
-#include "engine/web/WebClient.h"
-
-#include "engine/core/Log.h"
+// The libcurl side of WebClient, built as the module libpr-web-curl.so (see WebTransport.h).
+#include "engine/web/WebTransport.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
 
 namespace engine {
 namespace {
@@ -36,11 +36,20 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Body*>(user)->closed->load() ? 1 : 0;
 }
 
-WebResult Failure(std::string error) {
-    WebResult r;
-    r.error = std::move(error);
-    return r;
+// The URL's scheme in lower case, or "" when it does not parse.
+std::string SchemeOf(const std::string& address) {
+    if (address.find('\0') != std::string::npos) return {};
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return {};
+    char* raw = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK) return {};
+    std::string scheme = raw;
+    curl_free(raw);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return scheme;
 }
+
+bool IsWebScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
 
 // Empty when the request may start, else the reason it is refused.
 std::string Refusal(const WebRequest& request) {
@@ -49,19 +58,21 @@ std::string Refusal(const WebRequest& request) {
     if (!url) return "out of memory";
     if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, request.url.c_str(), 0))
         return fmt::format("invalid URL '{}': {}", request.url, curl_url_strerror(rc));
-    char* raw = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK) return fmt::format("invalid URL '{}'", request.url);
-    std::string scheme = raw;
-    curl_free(raw);
-    if (scheme != "http" && scheme != "https")
+    if (!IsWebScheme(SchemeOf(request.url)))
         return fmt::format("refused URL '{}': only http and https are allowed", request.url);
     // libcurl reads a time-out of 0 as "never", and a NaN or huge one would not convert.
     if (!std::isfinite(request.timeoutSeconds) || request.timeoutSeconds <= 0)
         return fmt::format("invalid time-out {} s for '{}'", request.timeoutSeconds, request.url);
+    if (request.lowSpeedBytesPerSecond < 0 || request.lowSpeedSeconds < 0)
+        return fmt::format("invalid low-speed limit for '{}'", request.url);
     return {};
 }
 
-WebResult Perform(const WebRequest& request, const std::atomic<bool>& closed) {
+using Clock = std::chrono::steady_clock;
+
+// Redirects are followed here rather than by libcurl, which cannot refuse a step down from
+// https to http; one deadline covers every hop.
+WebResult Perform(const WebRequest& request, const std::string& trustedPem, const std::atomic<bool>& closed) {
     WebResult result;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
@@ -72,9 +83,13 @@ WebResult Perform(const WebRequest& request, const std::atomic<bool>& closed) {
     body.cap = request.maxBodyBytes;
     body.closed = &closed;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    // Whole milliseconds, at least one (0 would mean no time-out), at most about 24 days.
-    long timeoutMs = static_cast<long>(std::clamp(std::ceil(request.timeoutSeconds * 1000.0), 1.0, double(INT32_MAX)));
+    const auto started = Clock::now();
+    // At most about 24 days, so the milliseconds below always fit a long.
+    const auto deadline =
+        started + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(std::min(request.timeoutSeconds, double(INT32_MAX) / 1000.0)));
     curl_off_t maxFile = request.maxBodyBytes > uint64_t(INT64_MAX) ? INT64_MAX : curl_off_t(request.maxBodyBytes);
+    curl_blob trust{const_cast<char*>(trustedPem.data()), trustedPem.size(), CURL_BLOB_COPY};
 
     CURL* h = curl.get();
     CURLcode setup = CURLE_OK;
@@ -82,15 +97,17 @@ WebResult Perform(const WebRequest& request, const std::atomic<bool>& closed) {
         if (setup == CURLE_OK) setup = curl_easy_setopt(h, option, value);
     };
     set(CURLOPT_ERRORBUFFER, errorBuffer);
-    set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, 10L);
+    set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trustedPem.empty()) {
+        set(CURLOPT_CAINFO_BLOB, &trust);
+        set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
     set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_TIMEOUT_MS, timeoutMs);
+    set(CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSecond);
+    set(CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
     set(CURLOPT_MAXFILESIZE_LARGE, maxFile);
     set(CURLOPT_USERAGENT, "portal-riddles/" PR_APP_VERSION);
     set(CURLOPT_WRITEFUNCTION, &OnData);
@@ -104,83 +121,77 @@ WebResult Perform(const WebRequest& request, const std::atomic<bool>& closed) {
         return result;
     }
 
-    CURLcode rc = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
-    if (body.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
-        result.error = fmt::format("body exceeds {} bytes", request.maxBodyBytes);
-    } else if (rc != CURLE_OK) {
-        result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
-    } else if (result.status < 200 || result.status > 299) {
-        result.error = fmt::format("HTTP {}", result.status);
-        result.body = std::move(body.data);
-    } else {
-        result.ok = true;
-        result.body = std::move(body.data);
+    std::string url = request.url;
+    std::string scheme = SchemeOf(url);
+    for (int hop = 0;; ++hop) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || closed) {
+            result.error = fmt::format("Operation timed out after {} ms, {} redirects followed",
+                                       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count(),
+                                       hop);
+            return result;
+        }
+        body.data.clear();
+        errorBuffer[0] = '\0';
+        set(CURLOPT_URL, url.c_str());
+        set(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        if (setup != CURLE_OK) {
+            result.error = fmt::format("cannot set up the request: {}", curl_easy_strerror(setup));
+            return result;
+        }
+
+        CURLcode rc = curl_easy_perform(h);
+        result.status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+        if (body.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
+            result.error = fmt::format("body exceeds {} bytes", request.maxBodyBytes);
+            return result;
+        }
+        if (rc != CURLE_OK) {
+            result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+            return result;
+        }
+        char* location = nullptr;
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+        if (result.status >= 300 && result.status <= 399 && location) {
+            const std::string next = location;
+            const std::string nextScheme = SchemeOf(next);
+            if (!IsWebScheme(nextScheme)) {
+                result.error = fmt::format("refused redirect to '{}': only http and https are allowed", next);
+            } else if (scheme == "https" && nextScheme == "http") {
+                result.error = fmt::format("refused redirect from https down to http: '{}'", next);
+            } else if (hop >= WebClient::MaxRedirects) {
+                result.error = fmt::format("gave up after {} redirects", WebClient::MaxRedirects);
+            } else {
+                url = next;
+                scheme = nextScheme;
+                continue;
+            }
+            return result;
+        }
+        if (result.status < 200 || result.status > 299) {
+            result.error = fmt::format("HTTP {}", result.status);
+            result.body = std::move(body.data);
+        } else {
+            result.ok = true;
+            result.body = std::move(body.data);
+        }
+        return result;
     }
-    return result;
+}
+
+std::string Initialise() {
+    if (CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT))
+        return fmt::format("cannot initialise libcurl: {}", curl_easy_strerror(rc));
+    return {};
 }
 
 }  // namespace
-
-WebClient::WebClient(Dispatcher& mainThread) : _main(mainThread), _shared(std::make_shared<Shared>()) {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT))
-            Log::Errorf("web: cannot initialise libcurl: {}", curl_easy_strerror(rc));
-    });
-}
-
-WebClient::~WebClient() {
-    _shared->closed = true;
-    std::list<Worker> workers;
-    {
-        std::lock_guard lock(_mutex);
-        workers.swap(_workers);
-    }
-    for (auto& w : workers) w.thread.join();
-}
-
-void WebClient::Get(WebRequest request, std::function<void(WebResult)> onDone) {
-    ++_shared->inFlight;
-    if (std::string why = Refusal(request); !why.empty()) {
-        Deliver(std::move(onDone), Failure(std::move(why)));
-        return;
-    }
-    JoinFinished();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::lock_guard lock(_mutex);
-    try {
-        std::thread thread([this, request = std::move(request), onDone, finished]() mutable {
-            Deliver(std::move(onDone), Perform(request, _shared->closed));
-            *finished = true;
-        });
-        _workers.push_back(Worker{std::move(thread), std::move(finished)});
-    } catch (const std::system_error& e) {
-        Deliver(std::move(onDone), Failure(fmt::format("cannot start a worker thread: {}", e.what())));
-    }
-}
-
-size_t WebClient::InFlight() const { return _shared->inFlight.load(); }
-
-void WebClient::Deliver(std::function<void(WebResult)> onDone, WebResult result) {
-    _main.Post([shared = _shared, onDone = std::move(onDone), result = std::move(result)]() mutable {
-        // Checked on the main thread, where the client is destroyed, so this cannot race.
-        if (shared->closed) return;
-        --shared->inFlight;
-        if (onDone) onDone(std::move(result));
-    });
-}
-
-void WebClient::JoinFinished() {
-    std::lock_guard lock(_mutex);
-    for (auto it = _workers.begin(); it != _workers.end();) {
-        if (it->finished->load()) {
-            it->thread.join();
-            it = _workers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 }  // namespace engine
+
+extern "C" __attribute__((visibility("default"))) const engine::WebTransport* pr_web_transport() {
+    static const engine::WebTransport transport{engine::kWebTransportAbi, sizeof(engine::WebRequest),
+                                                sizeof(engine::WebResult), &engine::Initialise, &engine::Refusal,
+                                                &engine::Perform};
+    return &transport;
+}

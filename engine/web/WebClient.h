@@ -13,10 +13,16 @@
 
 namespace engine {
 
+struct WebTransportLoad;
+
 struct WebRequest {
     std::string url;  // http:// or https:// only
     double timeoutSeconds = 10;  // whole transfer, redirects included
     size_t maxBodyBytes = 1 << 20;
+    // A transfer averaging fewer bytes a second than this over lowSpeedSeconds is dropped
+    // before its time-out: a trickling server holds no worker for long (0 turns it off).
+    long lowSpeedBytesPerSecond = 32;
+    long lowSpeedSeconds = 10;
 };
 
 struct WebResult {
@@ -30,6 +36,10 @@ class WebClient {
 public:
     // mainThread must outlive the client; results are posted through it.
     explicit WebClient(Dispatcher& mainThread);
+    // Where the transport comes from (tests: one that is missing). Called on worker threads
+    // until one has returned; what it returns must outlive the client.
+    using TransportLoader = std::function<const WebTransportLoad&()>;
+    WebClient(Dispatcher& mainThread, TransportLoader load);
     // Main thread. Aborts transfers still running and joins their threads; no onDone runs afterwards.
     ~WebClient();
     WebClient(const WebClient&) = delete;
@@ -40,6 +50,12 @@ public:
     void Get(WebRequest request, std::function<void(WebResult)> onDone);
     // Requests whose onDone has not run yet.
     size_t InFlight() const;
+    // Any thread. Requests started later trust only these certificates (PEM text) instead of
+    // the system's store, as for a private CA; empty restores the system's. Checks stay on.
+    void SetTrustedCertificates(std::string pem);
+
+    // Redirects followed at most; http and https only, never from https down to http.
+    static constexpr int MaxRedirects = 10;
 
 private:
     // What workers and posted results share with the client; outlives it in the dispatcher's queue.
@@ -59,6 +75,9 @@ private:
     std::shared_ptr<Shared> _shared;
     std::mutex _mutex;
     std::list<Worker> _workers;
+    std::string _trustedPem;  // under _mutex
+    TransportLoader _load;
+    std::atomic<const WebTransportLoad*> _transport{nullptr};  // once a worker has loaded it
 };
 
 }  // namespace engine

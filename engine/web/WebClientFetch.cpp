@@ -111,6 +111,11 @@ void WebClient::Get(WebRequest request, std::function<void(WebResult)> onDone) {
 
 size_t WebClient::InFlight() const { return _shared->inFlight.load(); }
 
+// The page checks certificates against the browser's own store, which a page cannot replace.
+void WebClient::SetTrustedCertificates(std::string pem) {
+    if (!pem.empty()) Log::Warning("web: the browser's certificate store applies; the given certificates are not used");
+}
+
 void WebClient::Deliver(std::function<void(WebResult)> onDone, WebResult result) {
     _main.Post([shared = _shared, onDone = std::move(onDone), result = std::move(result)]() mutable {
         if (shared->closed) return;

@@ -20,11 +20,36 @@ void DesktopInput::AfterFrame() {
     UpdateAcceleration();
 }
 
-void DesktopInput::ReleaseFinger() {
-    if (!_fingerDown) return;
-    _fingerDown = false;
-    _engine.input().PointerUp(_lastFinger);
-    if (_recorder) _recorder->PointerUp(_lastFinger);
+void DesktopInput::Down(int id, engine::Vec2 p) {
+    _fingers[id] = p;
+    _engine.input().PointerDown(id, p);
+    if (_recorder) _recorder->PointerDown(p, id);
+}
+
+void DesktopInput::Move(int id, engine::Vec2 p) {
+    _fingers[id] = p;
+    _engine.input().PointerMove(id, p);
+    if (_recorder) _recorder->PointerMove(p, id);
+}
+
+void DesktopInput::Up(int id) {
+    auto it = _fingers.find(id);
+    if (it == _fingers.end()) return;
+    const engine::Vec2 p = it->second;
+    _fingers.erase(it);
+    _engine.input().PointerUp(id, p);
+    if (_recorder) _recorder->PointerUp(p, id);
+}
+
+void DesktopInput::ReleaseFingers() {
+    while (!_fingers.empty()) Up(_fingers.begin()->first);
+    _touches.clear();
+}
+
+int DesktopInput::FreeTouchId() const {
+    for (int id = kFirstTouch; id <= kLastTouch; ++id)
+        if (!_fingers.count(id)) return id;
+    return -1;
 }
 
 void DesktopInput::SetBackground(bool hidden, bool unfocused, bool away) {
@@ -37,7 +62,7 @@ void DesktopInput::SetBackground(bool hidden, bool unfocused, bool away) {
     if (_recorder) _recorder->Background(now);
     if (now) {
         // A phone cancels touches and sensors when the app leaves the screen.
-        ReleaseFinger();
+        ReleaseFingers();
         _left = _right = _up = _down = _jolt = false;
         UpdateAcceleration();
         _engine.SetFocus(false);
@@ -50,7 +75,7 @@ void DesktopInput::SetBackground(bool hidden, bool unfocused, bool away) {
 }
 
 DesktopInput::Result DesktopInput::Handle(const SDL_Event& ev, const Viewport& window) {
-    auto canvasPoint = [&](int x, int y) {
+    auto canvasPoint = [&](auto x, auto y) {
         engine::Vec2 p = window.ToCanvas(static_cast<float>(x), static_cast<float>(y));
         // A finger dragged into the letter-box stays on the screen's edge.
         p.x = std::clamp(p.x, 0.0f, static_cast<float>(engine::kCanvasWidth) - 1);
@@ -61,28 +86,59 @@ DesktopInput::Result DesktopInput::Handle(const SDL_Event& ev, const Viewport& w
         case SDL_QUIT:
             _engine.Quit();
             return Result::Quit;
-        case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button != SDL_BUTTON_LEFT || _fingerDown || inBackground()) break;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (ev.button.which == SDL_TOUCH_MOUSEID || inBackground()) break;
+            const int id = ev.button.button == SDL_BUTTON_LEFT    ? kMouseFinger
+                           : ev.button.button == SDL_BUTTON_RIGHT ? kHeldFinger
+                                                                  : -1;
+            if (id < 0 || _fingers.count(id)) break;
             // The letter-box is not part of the phone's screen.
             if (!window.Contains(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))) break;
-            _fingerDown = true;
-            _lastFinger = canvasPoint(ev.button.x, ev.button.y);
-            _engine.input().PointerDown(_lastFinger);
-            if (_recorder) _recorder->PointerDown(_lastFinger);
+            Down(id, canvasPoint(ev.button.x, ev.button.y));
             break;
+        }
         case SDL_MOUSEMOTION:
-            if (!_fingerDown) break;  // a finger has no hover
-            _lastFinger = canvasPoint(ev.motion.x, ev.motion.y);
-            _engine.input().PointerMove(_lastFinger);
-            if (_recorder) _recorder->PointerMove(_lastFinger);
+            // A finger has no hover, and the right button's finger stays where it was put.
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || !_fingers.count(kMouseFinger)) break;
+            Move(kMouseFinger, canvasPoint(ev.motion.x, ev.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.button != SDL_BUTTON_LEFT || !_fingerDown) break;
-            _lastFinger = canvasPoint(ev.button.x, ev.button.y);
-            _fingerDown = false;
-            _engine.input().PointerUp(_lastFinger);
-            if (_recorder) _recorder->PointerUp(_lastFinger);
+            if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+            if (ev.button.button == SDL_BUTTON_LEFT && _fingers.count(kMouseFinger)) {
+                _fingers[kMouseFinger] = canvasPoint(ev.button.x, ev.button.y);
+                Up(kMouseFinger);
+            } else if (ev.button.button == SDL_BUTTON_RIGHT) {
+                Up(kHeldFinger);
+            }
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const auto& f = ev.tfinger;
+            if (f.touchId == SDL_MOUSE_TOUCHID) break;  // made by SDL from the mouse
+            // Touch positions are fractions of the window.
+            const float wx = f.x * static_cast<float>(window.outputWidth);
+            const float wy = f.y * static_cast<float>(window.outputHeight);
+            const auto key = std::make_pair(f.touchId, f.fingerId);
+            auto it = _touches.find(key);
+            if (ev.type == SDL_FINGERDOWN) {
+                if (it != _touches.end() || inBackground() || !window.Contains(wx, wy)) break;
+                const int id = FreeTouchId();
+                if (id < 0) break;  // more fingers than a phone tracks
+                _touches[key] = id;
+                Down(id, canvasPoint(wx, wy));
+            } else if (it != _touches.end()) {
+                const int id = it->second;
+                if (ev.type == SDL_FINGERMOTION) {
+                    Move(id, canvasPoint(wx, wy));
+                } else {
+                    _fingers[id] = canvasPoint(wx, wy);
+                    _touches.erase(it);
+                    Up(id);
+                }
+            }
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = ev.type == SDL_KEYDOWN;

@@ -1,7 +1,12 @@
 #pragma once
-// SDL events to the engine's input and app life, the way a phone would deliver them:
-// the mouse is one finger (canvas pixels, letter-box accounted for); the keyboard stands
-// in for the sensors and system keys:
+// SDL events to the engine's input and app life, the way a phone would deliver them
+// (canvas pixels, letter-box accounted for; a press in the letter-box is off the screen):
+//   left button    finger 0, following the mouse while held
+//   right button   finger 1, held where it was pressed until the button is let go, so one
+//                  finger can hold a portal while the left button taps elsewhere
+//   touch screen   each finger its own id from 2 up (mouse events SDL makes from touches
+//                  are dropped, so a touch is not seen twice)
+// The keyboard stands in for the sensors and system keys:
 //   arrows   tilt: acceleration x = -1/+1 (left/right), y = +1/-1 (up/down) while held
 //   S        a strong shake jolt for one frame
 //   Escape   the back key
@@ -15,6 +20,8 @@
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace desktop {
 
@@ -38,15 +45,23 @@ public:
     // Rest reading of the accelerometer (lying flat, screen up) and the shake jolt on top.
     static constexpr engine::Vec3 kRest{0, 0, -1};
     static constexpr engine::Vec3 kJolt{2.5f, 2.5f, 0};
+    // Pointer ids: the left button, the right button's held finger, the first touch.
+    static constexpr int kMouseFinger = 0, kHeldFinger = 1, kFirstTouch = 2;
+    // The highest id given to a touch: ten fingers in all, as a phone tracks.
+    static constexpr int kLastTouch = 9;
 
 private:
     void SetBackground(bool hidden, bool unfocused, bool away);
     void UpdateAcceleration();
-    void ReleaseFinger();
+    void Down(int id, engine::Vec2 p);
+    void Move(int id, engine::Vec2 p);
+    void Up(int id);
+    void ReleaseFingers();
+    int FreeTouchId() const;
 
     engine::Engine& _engine;
-    bool _fingerDown = false;
-    engine::Vec2 _lastFinger;
+    std::map<int, engine::Vec2> _fingers;  // pointer id -> where it is, while down
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> _touches;  // SDL's touch -> pointer id
     bool _left = false, _right = false, _up = false, _down = false;
     bool _jolt = false;
     bool _hidden = false, _unfocused = false, _away = false;

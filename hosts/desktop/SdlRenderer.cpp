@@ -537,7 +537,6 @@ SdlRenderer::Texture SdlRenderer::MakeTexture(SDL_Surface* argb, bool evictText)
         while (!slot && evictText && EvictOneTextLine()) slot = _atlas.Add(argb);
         if (slot) {
             t.slot = slot;
-            t.tex = slot->texture;
             t.src = slot->rect;
             return t;
         }
@@ -549,7 +548,6 @@ SdlRenderer::Texture SdlRenderer::MakeTexture(SDL_Surface* argb, bool evictText)
     }
     SDL_SetTextureBlendMode(t.own.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.own.get(), SDL_ScaleModeLinear);
-    t.tex = t.own.get();
     t.src = {0, 0, argb->w, argb->h};
     return t;
 }
@@ -573,7 +571,7 @@ const SdlRenderer::Texture* SdlRenderer::White() {
 
 SDL_FPoint SdlRenderer::WhiteUv(const Texture& white) const {
     int w = 1, h = 1;
-    SDL_QueryTexture(white.tex, nullptr, nullptr, &w, &h);
+    SDL_QueryTexture(Tex(white), nullptr, nullptr, &w, &h);
     return {(white.src.x + white.src.w / 2.0f) / static_cast<float>(w),
             (white.src.y + white.src.h / 2.0f) / static_cast<float>(h)};
 }
@@ -585,9 +583,10 @@ void SdlRenderer::FillSolid(const SDL_Rect& r, SDL_Color c) {
         SDL_RenderFillRect(_r, &r);
         return;
     }
-    SDL_SetTextureColorMod(white->tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(white->tex, c.a);
-    SDL_RenderCopy(_r, white->tex, &white->src, &r);
+    SDL_Texture* tex = Tex(*white);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopy(_r, tex, &white->src, &r);
 }
 
 // An anti-aliased white disc of the given diameter (a power of two), for ellipses and
@@ -630,12 +629,13 @@ void SdlRenderer::Draw(const RectCmd& c) {
     }
     // Whole pixels everywhere, so the pieces meet without seams or double alpha.
     const int R = radius, half = disc->src.w / 2, sx = disc->src.x, sy = disc->src.y;
-    SDL_SetTextureColorMod(disc->tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(disc->tex, col.a);
+    SDL_Texture* tex = Tex(*disc);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
     const SDL_Rect src[4] = {{sx, sy, half, half}, {sx + half, sy, half, half}, {sx, sy + half, half, half},
                              {sx + half, sy + half, half, half}};
     const SDL_Rect dst[4] = {{x0, y0, R, R}, {x1 - R, y0, R, R}, {x0, y1 - R, R, R}, {x1 - R, y1 - R, R, R}};
-    for (int i = 0; i < 4; ++i) SDL_RenderCopy(_r, disc->tex, &src[i], &dst[i]);
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(_r, tex, &src[i], &dst[i]);
     const SDL_Rect bands[3] = {{x0 + R, y0, w - 2 * R, R}, {x0, y0 + R, w, h - 2 * R}, {x0 + R, y1 - R, w - 2 * R, R}};
     for (const SDL_Rect& b : bands)
         if (b.w > 0 && b.h > 0) FillSolid(b, col);
@@ -647,9 +647,10 @@ void SdlRenderer::Draw(const EllipseCmd& c) {
     const Texture* disc = Circle(std::max(dst.w, dst.h));
     if (!disc) return;
     const SDL_Color col = ToSdl(c.c);
-    SDL_SetTextureColorMod(disc->tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(disc->tex, col.a);
-    SDL_RenderCopyF(_r, disc->tex, &disc->src, &dst);
+    SDL_Texture* tex = Tex(*disc);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopyF(_r, tex, &disc->src, &dst);
 }
 
 void SdlRenderer::Draw(const LineCmd& c) {
@@ -664,7 +665,7 @@ void SdlRenderer::Draw(const LineCmd& c) {
     const float hw = std::max(0.5f, c.width * _viewport.scale / 2);
     const SDL_Color col = ToSdl(c.c);
     const Texture* white = White();
-    SDL_Texture* tex = white ? white->tex : nullptr;
+    SDL_Texture* tex = white ? Tex(*white) : nullptr;
     const SDL_FPoint uv = white ? WhiteUv(*white) : SDL_FPoint{0, 0};
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -777,7 +778,7 @@ void SdlRenderer::Draw(const PictureCmd& c) {
     if (amount <= 0) return;
     const Texture* t = Picture(d.picture);
     if (!t) return;
-    SDL_Texture* tex = t->tex;
+    SDL_Texture* tex = Tex(*t);
     const SDL_Color tint = ToSdl(d.tint);
 
     // The picture's box in output pixels; emoji keep their aspect inside it.
@@ -911,7 +912,7 @@ void SdlRenderer::Draw(const TextCmd& c) {
     const int x = Round(_viewport.X(run.origin.x)), y = Round(_viewport.Y(run.origin.y));
     const SDL_Color col = ToSdl(run.color);
     for (const TextPieceTex& p : line->pieces) {
-        SDL_Texture* tex = p.tex.tex;
+        SDL_Texture* tex = Tex(p.tex);
         if (p.colour)
             SDL_SetTextureColorMod(tex, 255, 255, 255);
         else

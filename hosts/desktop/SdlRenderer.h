@@ -95,13 +95,12 @@ private:
 
     // Pixels in an atlas page, or in a texture of their own when too big for a page.
     struct Texture {
-        SDL_Texture* tex = nullptr;
         SDL_Rect src{};
         std::optional<AtlasSlot> slot;
         TexturePtr own;
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully opaque
-        explicit operator bool() const { return tex != nullptr; }
+        explicit operator bool() const { return slot || own; }
     };
     struct TextPieceTex {
         Texture tex;
@@ -152,6 +151,8 @@ private:
     // lines not drawn this frame.
     Texture MakeTexture(SDL_Surface* argb, bool evictText);
     void Release(Texture& t);
+    // The SDL texture holding `t` now (an atlas page's changes when the page grows).
+    SDL_Texture* Tex(const Texture& t) const { return t.slot ? _atlas.TextureOf(*t.slot) : t.own.get(); }
     bool EvictOneTextLine();
     // A white texel block in the atlas (null on the software renderer, whose own fills
     // are faster): solid fills and lines sample it so they batch with pictures and text.

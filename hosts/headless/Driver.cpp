@@ -54,6 +54,18 @@ const std::string kSecondsLimit = fmt::format("0 to {:.0f} seconds", kMaxCommand
 
 constexpr double kDefaultWaitFor = 10;
 
+// Fingers a script may use: as many as a hand on a phone.
+constexpr int kMaxFinger = 9;
+const std::string kFingerRange = fmt::format("a finger is a whole number from 0 to {}", kMaxFinger);
+
+// The optional finger word at `index`: 0 when absent, nothing when it is not a finger.
+std::optional<int> Finger(Args a, size_t index) {
+    if (a.size() <= index) return 0;
+    const std::string& s = a[index];
+    if (s.size() != 1 || s[0] < '0' || s[0] - '0' > kMaxFinger) return std::nullopt;
+    return s[0] - '0';
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- parsing
@@ -100,10 +112,12 @@ std::span<const Driver::Command> Driver::Commands() {
          1, 2, &D::CmdWaitForQuest},
         {"waitfor", "SEL [S]", "run frames until SEL matches a visible, interactable object (at most S seconds, 10 by default)",
          1, 2, &D::CmdWaitFor},
-        {"tap", "SEL", "press, then release on the next frame, at the selector's centre", 1, 1, &D::CmdTap},
-        {"press", "SEL", "put the finger down at the selector", 1, 1, &D::CmdPress},
-        {"move", "SEL", "move the held finger to the selector", 1, 1, &D::CmdMove},
-        {"release", "", "lift the finger", 0, 0, &D::CmdRelease},
+        {"tap", "SEL [F]", "press, then release on the next frame, at the selector's centre, with finger F (0 to 9, 0 by default)",
+         1, 2, &D::CmdTap},
+        {"press", "SEL [F]", "put finger F down at the selector (another finger may stay down meanwhile)", 1, 2,
+         &D::CmdPress},
+        {"move", "SEL [F]", "move held finger F to the selector", 1, 2, &D::CmdMove},
+        {"release", "[F]", "lift finger F", 0, 1, &D::CmdRelease},
         {"drag", "SEL SEL [S]", "a stroke from one selector to the other over S seconds (0.5 by default)", 2, 3,
          &D::CmdDrag},
         {"path", "X,Y X,Y ... [S]", "a stroke through the points over S seconds (1 by default)", 2, SIZE_MAX,
@@ -326,37 +340,45 @@ Driver::Answer Driver::CmdWaitForQuest(Args a) {
 }
 
 Driver::Answer Driver::CmdTap(Args a) {
+    auto f = Finger(a, 1);
+    if (!f) return Fail(kFingerRange);
     std::string why;
     auto t = Resolve(a[0], &why);
     if (!t) return Fail(why);
     auto& in = _engine.input();
-    in.PointerDown(t->point);
+    in.PointerDown(*f, t->point);
     Frames(1);
-    in.PointerUp(t->point);
+    in.PointerUp(*f, t->point);
     Frames(1);
     return Ok();
 }
 
 Driver::Answer Driver::CmdPress(Args a) {
+    auto f = Finger(a, 1);
+    if (!f) return Fail(kFingerRange);
     std::string why;
     auto t = Resolve(a[0], &why);
     if (!t) return Fail(why);
-    _engine.input().PointerDown(t->point);
+    _engine.input().PointerDown(*f, t->point);
     Frames(1);
     return Ok();
 }
 
 Driver::Answer Driver::CmdMove(Args a) {
+    auto f = Finger(a, 1);
+    if (!f) return Fail(kFingerRange);
     std::string why;
     auto t = Resolve(a[0], &why);
     if (!t) return Fail(why);
-    _engine.input().PointerMove(t->point);
+    _engine.input().PointerMove(*f, t->point);
     Frames(1);
     return Ok();
 }
 
-Driver::Answer Driver::CmdRelease(Args) {
-    _engine.input().PointerUp();
+Driver::Answer Driver::CmdRelease(Args a) {
+    auto f = Finger(a, 0);
+    if (!f) return Fail(kFingerRange);
+    _engine.input().PointerUp(*f);
     Frames(1);
     return Ok();
 }

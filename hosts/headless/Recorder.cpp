@@ -15,6 +15,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 std::string PointText(engine::Vec2 p) { return fmt::format("{:.1f},{:.1f}", p.x, p.y); }
 
+// Finger 0 goes unnamed, as the driver takes it by default.
+std::string FingerWord(int finger) { return finger == 0 ? "" : " " + std::to_string(finger); }
+
 }  // namespace
 
 Recorder::Recorder(engine::Engine& engine, std::ostream& out)
@@ -37,11 +40,16 @@ void Recorder::Emit(const std::string& command, long frames) {
     _replayFrames += frames;
 }
 
-void Recorder::FlushMove() {
-    if (!_pendingMove) return;
-    const engine::Vec2 p = *std::exchange(_pendingMove, std::nullopt);
-    _finger = p;
-    Emit("move " + PointText(p), 1);
+void Recorder::FlushMove(int finger) {
+    Finger& f = _fingers[finger];
+    if (!f.pendingMove) return;
+    const engine::Vec2 p = *std::exchange(f.pendingMove, std::nullopt);
+    f.at = p;
+    Emit("move " + PointText(p) + FingerWord(finger), 1);
+}
+
+void Recorder::FlushMoves() {
+    for (auto& [finger, f] : _fingers) FlushMove(finger);
 }
 
 std::string Recorder::PressSelector(engine::Vec2 p) {
@@ -63,57 +71,64 @@ std::string Recorder::PressSelector(engine::Vec2 p) {
     return PointText(p);
 }
 
-void Recorder::PointerDown(engine::Vec2 p) {
+void Recorder::PointerDown(engine::Vec2 p, int finger) {
     if (_ended) return;
-    FlushMove();
-    _finger = p;
-    _moved = false;
-    Emit("press " + PressSelector(p), 1);
+    FlushMoves();
+    Finger& f = _fingers[finger];
+    f.at = p;
+    f.moved = false;
+    Emit("press " + PressSelector(p) + FingerWord(finger), 1);
 }
 
-void Recorder::PointerMove(engine::Vec2 p) {
+void Recorder::PointerMove(engine::Vec2 p, int finger) {
     if (_ended) return;
     // Only the last position of a window frame reaches the game: keep one per frame.
-    if (_pendingMove && _pendingMoveAt != Now()) FlushMove();
-    _moved = true;
-    _pendingMove = p;
-    _pendingMoveAt = Now();
+    for (auto& [id, other] : _fingers)
+        if (other.pendingMove && other.pendingMoveAt != Now()) {
+            FlushMoves();
+            break;
+        }
+    Finger& f = _fingers[finger];
+    f.moved = true;
+    f.pendingMove = p;
+    f.pendingMoveAt = Now();
 }
 
-void Recorder::PointerUp(engine::Vec2 p) {
+void Recorder::PointerUp(engine::Vec2 p, int finger) {
     if (_ended) return;
-    FlushMove();
+    FlushMoves();
+    Finger& f = _fingers[finger];
     // A control pressed by operation is pressed at its centre: a finger that stayed put
     // stays there, or the replay would drag off the control and lose the click.
-    if (_moved && (p.x != _finger.x || p.y != _finger.y)) {
-        _pendingMove = p;
-        FlushMove();
+    if (f.moved && (p.x != f.at.x || p.y != f.at.y)) {
+        f.pendingMove = p;
+        FlushMove(finger);
     }
-    Emit("release", 1);
+    Emit("release" + FingerWord(finger), 1);
 }
 
 void Recorder::Key(const std::string& name) {
     if (_ended) return;
-    FlushMove();
+    FlushMoves();
     Emit("key " + name, 1);
 }
 
 void Recorder::Acceleration(engine::Vec3 a) {
     if (_ended || (_accel && *_accel == a)) return;
-    FlushMove();
+    FlushMoves();
     _accel = a;
     Emit(fmt::format("accel {} {} {}", a.x, a.y, a.z), 0);
 }
 
 void Recorder::Shake() {
     if (_ended) return;
-    FlushMove();
+    FlushMoves();
     Emit("shake", 2);
 }
 
 void Recorder::Background(bool away) {
     if (_ended) return;
-    FlushMove();
+    FlushMoves();
     // The order the window raises them in: focus lost then paused; resumed then focus back.
     if (away) {
         Emit("focus off", 0);
@@ -126,7 +141,7 @@ void Recorder::Background(bool away) {
 
 void Recorder::End() {
     if (_ended) return;
-    FlushMove();
+    FlushMoves();
     Emit("quit", 0);
     _ended = true;
 }

@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <istream>
+#include <sstream>
 #include <ostream>
 #include <stdexcept>
 
@@ -84,6 +87,33 @@ void FdSource::Answer(const std::string& line) { _out << line << '\n' << std::fl
 
 // ---------------------------------------------------------------- loopback
 
+namespace {
+
+// The user owning the other end of an accepted loopback connection, from the kernel's table
+// of TCP sockets; nullopt when it cannot be told.
+std::optional<uid_t> PeerUid(int fd, const sockaddr_in& peer) {
+    sockaddr_in self{};
+    socklen_t len = sizeof self;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&self), &len) != 0) return std::nullopt;
+    // The table prints each address as the raw 32-bit value in hex, and the port in hex.
+    char theirs[32], ours[32];
+    std::snprintf(theirs, sizeof theirs, "%08X:%04X", peer.sin_addr.s_addr, ntohs(peer.sin_port));
+    std::snprintf(ours, sizeof ours, "%08X:%04X", self.sin_addr.s_addr, ntohs(self.sin_port));
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits;
+        uid_t uid = 0;
+        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid)) continue;
+        if (local == theirs && remote == ours) return uid;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 LoopbackListener::LoopbackListener(uint16_t port) {
     _listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (_listen < 0) throw std::runtime_error(std::string("cannot open a socket: ") + std::strerror(errno));
@@ -115,8 +145,17 @@ void LoopbackListener::DropClient() {
 }
 
 void LoopbackListener::Accept() {
-    int fd = ::accept4(_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    int fd = ::accept4(_listen, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
     if (fd < 0) return;
+    // Any local account can reach a loopback port, and the driver writes files as this user.
+    if (PeerUid(fd, peer) != ::getuid()) {
+        SendAll(fd, "error: only the user running the game may drive it\n");
+        ::close(fd);
+        engine::Log::Warningf("driver: refused a client of another user on 127.0.0.1:{}", _port);
+        return;
+    }
     if (_client >= 0) {
         SendAll(fd, "error: another client is connected; one at a time\n");
         ::close(fd);

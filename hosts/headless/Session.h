@@ -63,6 +63,7 @@ private:
 class LoopbackListener : public LineSource {
 public:
     // Binds 127.0.0.1:port (0 picks a free port); throws std::runtime_error naming the port.
+    // Only connections from the user running the game are served; others are refused.
     explicit LoopbackListener(uint16_t port);
     ~LoopbackListener() override;
     LoopbackListener(const LoopbackListener&) = delete;

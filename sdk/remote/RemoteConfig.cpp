@@ -140,7 +140,9 @@ engine::Task<void> RemoteConfig::FetchAsync(double maxCacheAgeSeconds) {
         std::erase_if(_open, [&](auto& t) { return t.GetTask().State() == tcs.GetTask().State(); });
         if (!r.ok) {
             Fail(tcs, FetchFailureReason::Error,
-                 r.status ? "the server answered " + std::to_string(r.status) : (r.error.empty() ? "no answer" : r.error));
+                 // A 200 can fail too (a body over the cap, a refused redirect): say why.
+                 r.error.rfind("HTTP ", 0) == 0 ? "the server answered " + std::to_string(r.status)
+                                                : (r.error.empty() ? "no answer" : r.error));
             return;
         }
         std::string why;
@@ -209,8 +211,18 @@ void RemoteConfig::LoadCache() {
     }
     for (auto& [k, v] : j["active"].items())
         if (v.is_string()) _active[k] = v.get<std::string>();
-    if (auto it = j.find("fetchTime"); it != j.end() && it->is_number_integer())
-        _info.fetchTime = std::chrono::system_clock::time_point(std::chrono::seconds(it->get<int64_t>()));
+    // Seconds since 1970, up to the year 2200: a wild stored number would overflow the clock's
+    // nanoseconds, and then counts as no fetch at all.
+    constexpr int64_t kLastSecond = 7258118399;
+    if (auto it = j.find("fetchTime"); it != j.end() && it->is_number_integer()) {
+        const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t(kLastSecond)
+                                                      : it->get<int64_t>() >= 0 && it->get<int64_t>() <= kLastSecond;
+        if (inRange)
+            _info.fetchTime = std::chrono::system_clock::time_point(std::chrono::seconds(it->get<int64_t>()));
+        else
+            engine::Log::Warningf("{}{}: fetchTime {} is out of range; taken as no fetch", Prefix, path.string(),
+                                  it->dump());
+    }
 }
 
 void RemoteConfig::SaveCache() const {

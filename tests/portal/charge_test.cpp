@@ -109,8 +109,11 @@ TEST(ChargeTest, ClockTextShowsTheWholeMinutesStillNeededAndTheSeconds) {
     EXPECT_EQ(pw.G().Energy, 2);
     pw.Seconds(1);
     EXPECT_EQ(pw.G().Energy, 3);
-    EXPECT_EQ(pw.w.clock->text, "01:00");
+    // The new unit's countdown starts at a whole minute: one of it and one more to fill up.
+    EXPECT_EQ(pw.w.clock->text, "02:00");
     EXPECT_EQ(pw.Prefs().GetInt(Game::EnergySaveKey, -1), 3);
+    pw.Seconds(1);
+    EXPECT_EQ(pw.w.clock->text, "01:59");
 }
 
 TEST(ChargeTest, AChargeAboveTheCapacityStaysShownFullWithAClockThatGrantsNothing) {
@@ -154,6 +157,18 @@ TEST(ChargeTest, TenMinutesInTheBackgroundGrantExactlyOneUnitAtTheReturn) {
     EXPECT_EQ(g.seconds, 60);
 }
 
+TEST(ChargeTest, APortalOpenedBeforeAnOverdueTickShowsNothingLeftOfTheRunningMinute) {
+    PortalWorld pw(StoreOf({0, 3, {}, {}}), true, Start());
+    auto& g = pw.Open();
+    pw.E().SetFocus(false);
+    pw.E().clock().ShiftWall(600);
+    pw.E().SetFocus(true);
+    ASSERT_LT(g.seconds, 0);
+    g.OnClick_DownPortal_DOWN();
+    EXPECT_EQ(g.Energy, 2);
+    EXPECT_EQ(pw.w.clock->text, "02:00");
+}
+
 TEST(ChargeTest, EveryOpeningSpendsAUnitAndAnEmptyChargeOpensNeitherPortalButTheOffer) {
     PortalWorld pw(StoreOf({0, {}, {}, {}}), true, Start());
     auto& g = pw.Open();
@@ -164,7 +179,7 @@ TEST(ChargeTest, EveryOpeningSpendsAUnitAndAnEmptyChargeOpensNeitherPortalButThe
     EXPECT_EQ(g.Energy, 4);
     EXPECT_EQ(g.seconds, 60);
     EXPECT_EQ(pw.Prefs().GetInt(Game::EnergySaveKey, -1), 4);
-    EXPECT_EQ(pw.w.clock->text, "00:00");
+    EXPECT_EQ(pw.w.clock->text, "01:00");
     EXPECT_TRUE(pw.w.clock->gameObject().activeSelf());
     g.OnClick_UpPortal_UP();
     pw.Seconds(1.5);

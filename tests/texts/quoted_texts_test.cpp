@@ -69,7 +69,7 @@ constexpr Pinned kPinned[] = {
     {"Tutorial 6", "Got this", "Понятно"},
     {"Tutorial 7", "This quest uses the accelerometer. Shake the phone.", "В этом квесте работает акселерометр. Потряси телефон."},
     {"Tutorial 8", "Draw an eight on the screen, moving your finger around two portals", "Нарисуй на экране восьмёрку, обводя пальцем два портала"},
-    {"Tutorial 9", "Find it on the other screen and tap it", "Найди его на другом экране и нажми на него"},
+    {"Tutorial 9", "Find it on this screen and tap it", "Найди его на этом экране и нажми на него"},
     {"DescriptionClick_RedPortal", "Red portal is hiding somewhere, find it and tap it", "Где-то прячется красный портал. Найди его и нажми на него"},
     {"AdviceClick_RedPortal", "Maybe, watch some ads?", "Может, посмотреть рекламу?"},
     {"AnswerClick_RedPortal", "Open the ads window, there will be a red portal", "Открой окно рекламы — там будет красный портал"},

@@ -348,6 +348,21 @@ TEST_F(UiFixture, AnimatorPlaysNamedStatesInGameTimeAndReportsTheirEnd) {
     EXPECT_EQ(ended.size(), 1u);
 }
 
+TEST_F(UiFixture, AButtonThatIsNotInteractableGetsNoPressAndNoClick) {
+    std::vector<std::string> clicks;
+    Button& b = MakeButton("Off", nullptr, {0, 0, 400, 400}, clicks);
+    b.interactable = false;
+    engine.input().PointerDown({100, 100});
+    Frames(1);
+    EXPECT_FALSE(b.IsPressed());
+    engine.input().PointerUp({100, 100});
+    Frames(1);
+    EXPECT_TRUE(clicks.empty());
+    b.interactable = true;
+    Tap({100, 100});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Off"});
+}
+
 TEST_F(UiFixture, ALockedGroupKeepsEveryHandlerBelowItFromThePointer) {
     auto& panel = Node("Panel", nullptr, {0, 0, 500, 500});
     auto& group = panel.AddComponent<CanvasGroup>();

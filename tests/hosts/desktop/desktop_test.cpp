@@ -494,6 +494,33 @@ protected:
         ev.key.keysym.sym = k;
         return ev;
     }
+    static SDL_Event Right(Uint32 type, int x, int y) {
+        SDL_Event ev = Mouse(type, x, y);
+        ev.button.button = SDL_BUTTON_RIGHT;
+        return ev;
+    }
+    // A touch at a fraction of the window, as SDL reports one.
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 7) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.touchId = device;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = x;
+        ev.tfinger.y = y;
+        return ev;
+    }
+    // This frame's touches as "id:phase@x,y" in canvas pixels, rounded to tens.
+    std::string Touches() {
+        std::string out;
+        for (int i = 0; i < e.input().touchCount(); ++i) {
+            const engine::Touch t = e.input().GetTouch(i);
+            const char* phase = t.phase == engine::TouchPhase::Began ? "B" : t.phase == engine::TouchPhase::Ended ? "E" : t.phase == engine::TouchPhase::Moved ? "M" : "S";
+            if (!out.empty()) out += ' ';
+            out += fmt::format("{}:{}@{},{}", t.fingerId, phase, std::lround(t.position.x / 10) * 10,
+                               std::lround(t.position.y / 10) * 10);
+        }
+        return out;
+    }
     static SDL_Event Window(SDL_WindowEventID id) {
         SDL_Event ev{};
         ev.type = SDL_WINDOWEVENT;
@@ -532,6 +559,64 @@ TEST_F(DesktopInputTest, MouseIsOneFingerInCanvasPixels) {
     Send({Mouse(SDL_MOUSEBUTTONDOWN, 2, 300)});  // a press in the letter-box is off the screen
     Frame();
     EXPECT_FALSE(e.input().GetMouseButton());
+}
+
+TEST_F(DesktopInputTest, TheRightButtonHoldsASecondFingerWhereItWasPressed) {
+    const int cx = window.x + window.width / 2;  // canvas x 540; window y = canvas y / 3.2
+    Send({Right(SDL_MOUSEBUTTONDOWN, cx, 250)});  // on a portal, canvas 540,800
+    Frame();
+    EXPECT_EQ(Touches(), "1:B@540,800");
+    EXPECT_TRUE(e.input().GetMouseButtonDown()) << "alone, it is the primary finger";
+    // The mouse goes off to the risen object; the held finger stays put.
+    Send({Mouse(SDL_MOUSEMOTION, cx, 100), Mouse(SDL_MOUSEBUTTONDOWN, cx, 100)});
+    Frame();
+    EXPECT_EQ(Touches(), "0:B@540,320 1:S@540,800");
+    Send({Mouse(SDL_MOUSEMOTION, cx, 110), Mouse(SDL_MOUSEBUTTONUP, cx, 110)});
+    Frame();
+    EXPECT_EQ(Touches(), "0:E@540,350 1:S@540,800");
+    Send({Mouse(SDL_MOUSEBUTTONDOWN, cx, 100)});  // tapped again, still held
+    Frame();
+    Send({Mouse(SDL_MOUSEBUTTONUP, cx, 100)});
+    Frame();
+    EXPECT_EQ(Touches(), "0:E@540,320 1:S@540,800");
+    Send({Right(SDL_MOUSEBUTTONUP, cx, 100)});  // let go wherever the mouse is
+    Frame();
+    EXPECT_EQ(Touches(), "1:E@540,800");
+    Send({Right(SDL_MOUSEBUTTONDOWN, 2, 300), Mouse(SDL_MOUSEBUTTONDOWN, 2, 300)});  // in the letter-box
+    Frame();
+    EXPECT_EQ(Touches(), "");
+}
+
+TEST_F(DesktopInputTest, TouchesMapToTheirOwnFingersAndSdlsMadeUpEventsAreDropped) {
+    // Touches are fractions of the window; canvas x = (fx * 600 - 131) * 3.2, y = fy * 1920.
+    Send({Finger(SDL_FINGERDOWN, 100, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 200, 0.5f, 0.75f)});
+    Frame();
+    EXPECT_EQ(Touches(), "2:B@540,480 3:B@540,1440");
+    // What SDL makes up: a mouse press from the touch, a touch from the mouse.
+    SDL_Event fromTouch = Mouse(SDL_MOUSEBUTTONDOWN, 300, 300);
+    fromTouch.button.which = SDL_TOUCH_MOUSEID;
+    Send({fromTouch, Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
+    Send({Finger(SDL_FINGERMOTION, 200, 0.55f, 0.75f), Finger(SDL_FINGERDOWN, 300, 0.01f, 0.5f)});  // letter-box
+    Frame();
+    EXPECT_EQ(Touches(), "2:S@540,480 3:M@640,1440");
+    Send({Finger(SDL_FINGERUP, 100, 0.5f, 0.3f)});
+    Frame();
+    EXPECT_EQ(Touches(), "2:E@540,580 3:S@640,1440");
+    Send({Finger(SDL_FINGERDOWN, 400, 0.5f, 0.1f), Finger(SDL_FINGERUP, 300, 0.5f, 0.5f)});
+    Frame();
+    EXPECT_EQ(Touches(), "2:B@540,190 3:S@640,1440") << "the lowest free id again; an unknown lift is dropped";
+
+    // Ten fingers in all: touches take 2 to 9, one more is not tracked.
+    for (SDL_FingerID f = 500; f < 508; ++f) Send({Finger(SDL_FINGERDOWN, f, 0.5f, 0.5f)});
+    Frame();
+    EXPECT_EQ(e.input().touchCount(), 8) << Touches();
+    // Leaving the app lifts them all; SDL's late lifts change nothing.
+    Send({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED), Finger(SDL_FINGERUP, 200, 0.5f, 0.5f)});
+    Frame();
+    EXPECT_EQ(e.input().touchCount(), 8);
+    for (int i = 0; i < e.input().touchCount(); ++i) EXPECT_EQ(e.input().GetTouch(i).phase, engine::TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Touches(), "");
 }
 
 TEST_F(DesktopInputTest, KeysStandInForSensorsAndTheBackKey) {

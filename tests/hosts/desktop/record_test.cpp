@@ -30,6 +30,12 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
     return ev;
 }
 
+SDL_Event Right(Uint32 type, int x, int y) {
+    SDL_Event ev = Mouse(type, x, y);
+    ev.button.button = SDL_BUTTON_RIGHT;
+    return ev;
+}
+
 SDL_Event Key(Uint32 type, SDL_Keycode k) {
     SDL_Event ev{};
     ev.type = type;
@@ -122,6 +128,52 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessToTheSameEndState) {
     EXPECT_EQ(EndState(replay), EndState(seen));
     // Each command's own frames are counted: the replay ends within half a frame of the window.
     EXPECT_NEAR(headless.clock().unscaledTime(), window.clock().unscaledTime(), 0.6 / 60) << text;
+}
+
+TEST(RecordReplay, TheRightButtonsHeldFingerIsRecordedAsASecondFinger) {
+    engine::Engine window;
+    hosts::RegisterDemoScene(window);
+    window.LoadSceneNow("Demo");
+    std::stringstream script;
+    hosts::Recorder recorder(window, script);
+    desktop::DesktopOptions opt;  // 540 x 960
+    opt.vsync = false;
+    opt.recorder = &recorder;
+    opt.drive = [](const std::function<bool()>& step) {
+        auto run = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                if (!step()) return false;
+            return true;
+        };
+        auto push = [](SDL_Event ev) { EXPECT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError(); };
+        run(2);
+        push(Right(SDL_MOUSEBUTTONDOWN, 270, 590));  // holds "Tap me"
+        run(2);
+        // While it is held the left button taps Reset, then "Tap me" is let go: one count.
+        push(Mouse(SDL_MOUSEMOTION, 270, 700));
+        push(Mouse(SDL_MOUSEBUTTONDOWN, 270, 700));
+        run(2);
+        push(Mouse(SDL_MOUSEBUTTONUP, 270, 700));
+        run(2);
+        push(Right(SDL_MOUSEBUTTONUP, 270, 700));
+        run(5);
+        return 0;
+    };
+    window.prefs().SetInt("Demo.Count", 5);  // Reset must bring it to 0 first
+    ASSERT_EQ(desktop::Run(window, opt), 0);
+    EXPECT_EQ(window.prefs().GetInt("Demo.Count"), 1);
+    const std::string text = script.str();
+    for (const char* line : {"press click:OnClick_Add 1\n", "press click:OnClick_Reset\n", "release\n", "release 1\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in:\n" << text;
+
+    engine::Engine headless;
+    hosts::RegisterDemoScene(headless);
+    headless.LoadSceneNow("Demo");
+    headless.prefs().SetInt("Demo.Count", 5);
+    hosts::Driver replay(headless, hosts::DriverOptions{});
+    std::stringstream in(text), out;
+    EXPECT_EQ(replay.Run(in, out, false), 0) << out.str();
+    EXPECT_EQ(headless.prefs().GetInt("Demo.Count"), 1) << text;
 }
 
 namespace {

@@ -169,6 +169,22 @@ TEST_F(DriverFixture, SpansBeyondTheLimitsAreRefusedAndRunNothing) {
     }
 }
 
+TEST_F(DriverFixture, ASecondFingerTapsWhileTheFirstHoldsAControl) {
+    // Finger 0 holds "Tap me"; finger 1 taps Reset and is lifted; finger 0 still clicks.
+    EXPECT_EQ(Say("tap click:OnClick_Add"), "ok");
+    EXPECT_EQ(Say("press click:OnClick_Add"), "ok");
+    EXPECT_EQ(Say("tap click:OnClick_Reset 1"), "ok");
+    EXPECT_EQ(Say("expect text name:Counter \"Taps: 0\""), "ok");
+    EXPECT_EQ(Say("press click:OnClick_Reset 3"), "ok");
+    EXPECT_EQ(Say("move 540,1800 3"), "ok");
+    EXPECT_EQ(Say("release 3"), "ok") << "lifted off Reset: no click";
+    EXPECT_EQ(Say("release"), "ok");
+    EXPECT_EQ(Say("expect text name:Counter \"Taps: 1\""), "ok");
+
+    for (const char* bad : {"tap click:OnClick_Add 10", "press 1,1 -1", "move 1,1 x", "release 1.5", "release 01"})
+        EXPECT_EQ(Say(bad), "error: a finger is a whole number from 0 to 9") << bad;
+}
+
 TEST_F(DriverFixture, SpansWithinTheLimitsRunExactlyTheirFrames) {
     struct Case {
         const char* command;
@@ -443,6 +459,11 @@ TEST_F(DriverFixture, ImmediateModeButtonsAreSeenAndTappedOnTop) {
     EXPECT_EQ(top["rect"], (nlohmann::json{40, 40, 300, 120}));
     EXPECT_EQ(Say("tap click:OnGui_TestMode"), "ok");
     EXPECT_EQ(panel.clicks, 1);
+
+    std::ostringstream script;
+    hosts::Recorder rec(engine, script);
+    rec.PointerDown({100, 100});
+    EXPECT_NE(script.str().find("press click:OnGui_TestMode\n"), std::string::npos) << script.str();
 }
 
 TEST(DriverCommands, EachCommandRefusesTooFewOrTooManyWords) {
@@ -451,8 +472,8 @@ TEST(DriverCommands, EachCommandRefusesTooFewOrTooManyWords) {
     const char* refused[] = {
         "wait",           "wait 1 2",        "frames",          "frames 1 2",         "waitfor scene",
         "waitfor scene A 1 2", "waitfor quest", "waitfor quest A 1 2", "waitfor",     "waitfor name:A 1 2",
-        "tap",            "tap 1,1 2,2",     "press",           "press 1,1 2,2",      "move",
-        "move 1,1 2,2",   "release 1,1",     "drag 1,1",        "drag 1,1 2,2 1 2",   "path 1,1",
+        "tap",            "tap 1,1 1 2",     "press",           "press 1,1 1 2",      "move",
+        "move 1,1 1 2",   "release 1 2",     "drag 1,1",        "drag 1,1 2,2 1 2",   "path 1,1",
         "key",            "key escape s",    "accel 1 2",       "accel 1 2 3 4",      "shake 1",
         "focus",          "focus on off",    "pause",           "pause on off",       "quit now",
         "clock",          "clock +1 +2",     "screenshot",      "screenshot a.png b.png", "dump name:A name:B",
