@@ -91,7 +91,7 @@ fi
 
 # --- the game ---------------------------------------------------------------------------------
 log "building the game into build-web/"
-quiet emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+quiet emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" \
   -DPR_WEB_DEPS="$PREFIX" -DPR_WEB_ASSETS="$ASSETS"
 quiet cmake --build build-web -j "$JOBS"
 log "built: $(cd build-web && ls index.html index.js index.wasm index.data | tr '\n' ' ')"
