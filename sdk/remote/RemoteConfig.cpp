@@ -26,8 +26,9 @@ int64_t ToSeconds(std::chrono::system_clock::time_point p) {
     return std::chrono::duration_cast<std::chrono::seconds>(p.time_since_epoch()).count();
 }
 
-// A JSON object of key -> text; numbers and booleans are taken in their JSON text form.
-std::optional<std::map<std::string, std::string>> ParseValues(const std::string& body, std::string& why) {
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> RemoteConfig::ParseValues(const std::string& body, std::string& why) {
     auto j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         why = "the answer is not a JSON object";
@@ -44,8 +45,6 @@ std::optional<std::map<std::string, std::string>> ParseValues(const std::string&
     }
     return out;
 }
-
-}  // namespace
 
 int64_t ConfigValue::LongValue() const {
     int64_t v = 0;
@@ -70,7 +69,8 @@ RemoteConfigSettings RemoteConfig::ReadSettings(const engine::Resources& resourc
     const char* name = RemoteConfigSettings::RecordName;
     engine::ReadField(*record, "url", s.url, name, Prefix);
     engine::ReadField(*record, "timeoutSeconds", s.timeoutSeconds, name, Prefix);
-    engine::ReadField(*record, "throttleSeconds", s.throttleSeconds, name, Prefix);
+    // A day without fetching is already "never"; far beyond, the throttle's end overflows the clock.
+    engine::ReadField(*record, "throttleSeconds", s.throttleSeconds, name, Prefix, {0, 86400});
     engine::ReadField(*record, "dependencyStatus", s.dependencyStatus, name, Prefix);
     if (!(s.timeoutSeconds > 0) || !std::isfinite(s.timeoutSeconds)) {
         engine::Log::Warningf("{}\"{}\": timeoutSeconds must be a positive number of seconds; using 5", Prefix, name);
