@@ -49,19 +49,19 @@ function verdict(target, value, baseline, ratio,   what, op, n, x) {
   if (op == "<") return x < n ? "met" : "MISSED"
   return x > n ? "met" : "MISSED"
 }
-BEGIN { printf "| %-52s | %12s | %12s | %9s | %-13s | %-6s |\n", "figure", "value", "baseline", "ratio", "target", "result"
-        printf "|%s|%s|%s|%s|%s|%s|\n", "------------------------------------------------------", "--------------", "--------------", "-----------", "---------------", "--------" }
+BEGIN { printf "| %-52s | %13s | %13s | %9s | %-13s | %-6s |\n", "figure", "value", "baseline", "ratio", "target", "result"
+        printf "|%s|%s|%s|%s|%s|%s|\n", "------------------------------------------------------", "---------------", "---------------", "-----------", "---------------", "--------" }
 {
   f = field("figure"); v = field("value") + 0; u = field("unit"); b = field("baseline") + 0; r = field("ratio") + 0; t = field("target")
   gsub(/_/, " ", f)
   if (f == "peak memory first screen") floor = b
   if (f == "walkthrough peak memory") walk = v
-  printf "| %-52s | %8.4g %-3s | %8.4g %-3s | %8.4gx | %-13s | %-6s |\n", f, v, u, b, u, r, t, verdict(t, v, b, r)
+  printf "| %-52s | %8.4g %-4s | %8.4g %-4s | %8.4gx | %-13s | %-6s |\n", f, v, u, b, u, r, t, verdict(t, v, b, r)
 }
 END {
   # The walk-through peak against the bare SDL program: window_bench measures that floor.
   if (floor > 0 && walk > 0)
-    printf "| %-52s | %8.4g %-3s | %8.4g %-3s | %8.4gx | %-13s | %-6s |\n", "walkthrough peak memory vs empty-SDL floor", walk, "MiB", floor, "MiB", walk / floor, "none", "-"
+    printf "| %-52s | %8.4g %-4s | %8.4g %-4s | %8.4gx | %-13s | %-6s |\n", "walkthrough peak memory vs empty-SDL floor", walk, "MiB", floor, "MiB", walk / floor, "none", "-"
 }'
 if ((${#failed[@]})); then
   echo "bench: failed: ${failed[*]}" >&2
