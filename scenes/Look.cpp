@@ -67,6 +67,19 @@ void PaintStar(std::vector<uint32_t>& px, int w, int h, Rgb fill, Rgb rim) {
         }
 }
 
+// A button's shadow is a sibling drawn below it: it comes and goes with its button, so a
+// button a window hides leaves no grey plate behind.
+class ButtonShadow : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> shadow;
+    void OnEnable() override {
+        if (auto* s = shadow.get()) s->SetActive(true);
+    }
+    void OnDisable() override {
+        if (auto* s = shadow.get()) s->SetActive(false);
+    }
+};
+
 }  // namespace
 
 void RegisterScreenPictures(engine::Engine& engine) {
@@ -118,6 +131,7 @@ engine::Button& AddButton(engine::GameObject& parent, const std::string& name, e
     s.raycastTarget = false;
     auto& button = engine::AddLabelledButton(parent, name, r, face, r.h * 0.35f, "<b>" + label + "</b>", labelSize,
                                              engine::Color::White(), operation, std::move(fn));
+    button.gameObject().AddComponent<ButtonShadow>().shadow = shadow;
     if (auto* text = button.gameObject().Child("Label")->GetComponent<engine::Text>()) {
         text->bestFit = true;
         text->minFontSize = labelSize * 0.6f;

@@ -123,7 +123,7 @@ game::ITaskPanel* BuildTaskPanel(engine::GameObject& canvas) {
     yesDetector.CanDisableElement = true;
     yesDetector.TaskElement = &yes.gameObject();
     yes.gameObject().SetActive(false);
-    if (auto* s = yesHolder.Child("YesButtonShadow")) s->SetActive(false);
+    Hide(yesHolder.Child("YesButtonShadow"));
 
     auto& ok = AddButton(infoPanel, "OK_btn", {60, 900, 380, 150}, palette::Play, "OK", 64, "OnClick_CloseTutorWindow",
                          [p] {
@@ -140,7 +140,7 @@ game::ITaskPanel* BuildTaskPanel(engine::GameObject& canvas) {
     auto& nextBtn = AddButton(infoPanel, "Next_btn", {270, 900, 380, 150}, palette::Blue, T("Next"), 56,
                               "OnClick_NextSkip", [p] { p->OnClick_NextSkip(); });
     ui.Next_btn = nextBtn.gameObject();
-    // Shadows follow their buttons.
+    // Hidden while the panel is built, before their shadows' keepers wake: hide those too.
     for (const char* name : {"Skip_btn", "Next_btn"}) Hide(infoPanel.Child(std::string(name) + "Shadow"));
     skipBtn.gameObject().SetActive(false);
     nextBtn.gameObject().SetActive(false);

@@ -25,7 +25,8 @@ failed=()
 for b in "${benches[@]}"; do
   echo "bench: running $b" >&2
   # Window benchmarks want a real video driver, not the test suite's offscreen one.
-  if ! env -u SDL_VIDEODRIVER "$BUILD_DIR/bench/$b" >"$out/$b.txt" 2>"$out/$b.err"; then
+  # A hung benchmark is stopped so the others still report (PR_BENCH_TIMEOUT seconds each).
+  if ! timeout -k 10 "${PR_BENCH_TIMEOUT:-600}" env -u SDL_VIDEODRIVER "$BUILD_DIR/bench/$b" >"$out/$b.txt" 2>"$out/$b.err"; then
     failed+=("$b")
     echo "bench: $b failed (see $out/$b.err)" >&2
   fi

@@ -17,5 +17,5 @@ seed=()
 if [ -n "${PR_SOAK_SEED:-}" ]; then seed=(--seed "$PR_SOAK_SEED"); fi
 start=$(date +%s)
 "$BUILD_DIR/tests/soak" --game "$BUILD_DIR/hosts/portal-riddles" --resources tests/scenarios/resources \
-  --walk tests/scenarios/walkthrough.txt --cycles "$CYCLES" --work "$BUILD_DIR/soak-data" "${seed[@]}"
+  --walk tests/scenarios/walkthrough.txt --cycles "$CYCLES" --work "$BUILD_DIR/soak-long" "${seed[@]}"
 echo "soak: $(($(date +%s) - start)) s wall on $(nproc) cores, $(date -u +%Y-%m-%d)"

@@ -7,9 +7,7 @@ namespace engine {
 PersistedPrefs::PersistedPrefs(std::unique_ptr<IPrefs> inner, SyncFn sync)
     : _inner(std::move(inner)), _sync(std::move(sync)) {}
 
-PersistedPrefs::~PersistedPrefs() {
-    if (_state->written > _state->kept && !_state->syncing) Flush();
-}
+PersistedPrefs::~PersistedPrefs() { Flush(true); }
 
 void PersistedPrefs::SetInt(const std::string& key, int value) {
     Write([&] { _inner->SetInt(key, value); });
@@ -27,22 +25,22 @@ void PersistedPrefs::DeleteAll() {
     Write([&] { _inner->DeleteAll(); });
 }
 
-void PersistedPrefs::Flush() {
+void PersistedPrefs::Flush(bool urgent) {
     State& s = *_state;
-    if (s.syncing || s.written == s.kept || !_sync) return;
-    s.syncing = true;
-    const uint64_t covers = s.written;
+    if (s.written == s.kept || !_sync || s.covered == s.written || (s.syncing && !urgent)) return;
+    ++s.syncing;
+    const uint64_t covers = s.covered = s.written;
     _sync([state = std::weak_ptr<State>(_state), covers](bool ok) {
         auto s = state.lock();
         if (!s) return;
-        s->syncing = false;
+        --s->syncing;
         if (ok) {
             if (covers > s->kept) s->kept = covers;
             if (s->failures) Log::Infof("prefs: lasting storage takes the writes again");
             s->failures = 0;
-        } else if (s->failures++ == 0) {
-            // Kept in memory; the next frame tries again.
-            Log::Errorf("prefs: the store could not be handed to lasting storage; retrying");
+        } else {
+            s->covered = s->kept;  // kept in memory; the next flush tries again
+            if (s->failures++ == 0) Log::Errorf("prefs: the store could not be handed to lasting storage; retrying");
         }
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A store whose commits land in a file system that is itself only a copy in memory (the
 // browser's, whose lasting home is IndexedDB): every write that returns is counted, and the
-// copy is handed on to lasting storage by a sync the host runs at most once at a time, at the
-// end of the frame that wrote and when the page goes away. A write counts as kept only once
-// a sync that began after it has finished.
+// copy is handed on to lasting storage by a sync the host starts at the end of the frame that
+// wrote, one at a time, and at once when the page goes away. A write counts as kept only once
+// a sync that began after it has finished; syncs are taken to finish in the order started.
 #include "engine/store/Prefs.h"
 
 #include <cstdint>
@@ -36,19 +36,21 @@ public:
     // Starts a sync now if anything written is not yet being handed on.
     void Save() override { Flush(); }
 
-    // End of a frame, and page hide: starts a sync when writes wait for one and none runs.
-    // A write made while a sync runs waits for the next, since that one may have missed it.
-    void Flush();
+    // End of a frame: starts a sync when writes wait for one and none runs. A write made
+    // while a sync runs waits for the next, since that one may have missed it.
+    // urgent (the page goes away, no frame may follow): starts one even while another runs.
+    void Flush(bool urgent = false);
     // Writes returned so far, and how many of them a finished sync has kept.
     uint64_t written() const { return _state->written; }
     uint64_t kept() const { return _state->kept; }
-    bool syncing() const { return _state->syncing; }
+    bool syncing() const { return _state->syncing > 0; }
 
 private:
     // Shared with a sync's callback, which may come after the store is gone.
     struct State {
         uint64_t written = 0, kept = 0;
-        bool syncing = false;
+        uint64_t covered = 0;  // written when the last sync started
+        int syncing = 0;  // started, not yet finished
         uint64_t failures = 0;
     };
     template <class F>

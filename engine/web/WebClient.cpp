@@ -1,6 +1,5 @@
-#include "engine/web/WebClient.h"
-
-#include "engine/core/Log.h"
+// The libcurl side of WebClient, built as the module libpr-web-curl.so (see WebTransport.h).
+#include "engine/web/WebTransport.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -10,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
 
 namespace engine {
 namespace {
@@ -36,12 +34,6 @@ size_t OnData(char* ptr, size_t size, size_t nmemb, void* user) {
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     // A closing client aborts its transfers; libcurl calls this at least about once a second.
     return static_cast<Body*>(user)->closed->load() ? 1 : 0;
-}
-
-WebResult Failure(std::string error) {
-    WebResult r;
-    r.error = std::move(error);
-    return r;
 }
 
 // The URL's scheme in lower case, or "" when it does not parse.
@@ -188,72 +180,18 @@ WebResult Perform(const WebRequest& request, const std::string& trustedPem, cons
     }
 }
 
+std::string Initialise() {
+    if (CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT))
+        return fmt::format("cannot initialise libcurl: {}", curl_easy_strerror(rc));
+    return {};
+}
+
 }  // namespace
-
-WebClient::WebClient(Dispatcher& mainThread) : _main(mainThread), _shared(std::make_shared<Shared>()) {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT))
-            Log::Errorf("web: cannot initialise libcurl: {}", curl_easy_strerror(rc));
-    });
-}
-
-WebClient::~WebClient() {
-    _shared->closed = true;
-    std::list<Worker> workers;
-    {
-        std::lock_guard lock(_mutex);
-        workers.swap(_workers);
-    }
-    for (auto& w : workers) w.thread.join();
-}
-
-void WebClient::Get(WebRequest request, std::function<void(WebResult)> onDone) {
-    ++_shared->inFlight;
-    if (std::string why = Refusal(request); !why.empty()) {
-        Deliver(std::move(onDone), Failure(std::move(why)));
-        return;
-    }
-    JoinFinished();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::lock_guard lock(_mutex);
-    try {
-        std::thread thread([this, request = std::move(request), trust = _trustedPem, onDone, finished]() mutable {
-            Deliver(std::move(onDone), Perform(request, trust, _shared->closed));
-            *finished = true;
-        });
-        _workers.push_back(Worker{std::move(thread), std::move(finished)});
-    } catch (const std::system_error& e) {
-        Deliver(std::move(onDone), Failure(fmt::format("cannot start a worker thread: {}", e.what())));
-    }
-}
-
-size_t WebClient::InFlight() const { return _shared->inFlight.load(); }
-
-void WebClient::SetTrustedCertificates(std::string pem) {
-    std::lock_guard lock(_mutex);
-    _trustedPem = std::move(pem);
-}
-
-void WebClient::Deliver(std::function<void(WebResult)> onDone, WebResult result) {
-    _main.Post([shared = _shared, onDone = std::move(onDone), result = std::move(result)]() mutable {
-        // Checked on the main thread, where the client is destroyed, so this cannot race.
-        if (shared->closed) return;
-        --shared->inFlight;
-        if (onDone) onDone(std::move(result));
-    });
-}
-
-void WebClient::JoinFinished() {
-    std::lock_guard lock(_mutex);
-    for (auto it = _workers.begin(); it != _workers.end();) {
-        if (it->finished->load()) {
-            it->thread.join();
-            it = _workers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 }  // namespace engine
+
+extern "C" __attribute__((visibility("default"))) const engine::WebTransport* pr_web_transport() {
+    static const engine::WebTransport transport{engine::kWebTransportAbi, sizeof(engine::WebRequest),
+                                                sizeof(engine::WebResult), &engine::Initialise, &engine::Refusal,
+                                                &engine::Perform};
+    return &transport;
+}

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+struct WebTransportLoad;
+
 struct WebRequest {
     std::string url;  // http:// or https:// only
     double timeoutSeconds = 10;  // whole transfer, redirects included
@@ -34,6 +36,10 @@ class WebClient {
 public:
     // mainThread must outlive the client; results are posted through it.
     explicit WebClient(Dispatcher& mainThread);
+    // Where the transport comes from (tests: one that is missing). Called on worker threads
+    // until one has returned; what it returns must outlive the client.
+    using TransportLoader = std::function<const WebTransportLoad&()>;
+    WebClient(Dispatcher& mainThread, TransportLoader load);
     // Main thread. Aborts transfers still running and joins their threads; no onDone runs afterwards.
     ~WebClient();
     WebClient(const WebClient&) = delete;
@@ -70,6 +76,8 @@ private:
     std::mutex _mutex;
     std::list<Worker> _workers;
     std::string _trustedPem;  // under _mutex
+    TransportLoader _load;
+    std::atomic<const WebTransportLoad*> _transport{nullptr};  // once a worker has loaded it
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The web client in the browser: the page's fetch (XMLHttpRequest) instead of libcurl on
-// worker threads, behind the same interface. The native build uses WebClient.cpp.
+// worker threads, behind the same interface. The native build uses WebClientThreads.cpp
+// and the libcurl module built from WebClient.cpp.
 #ifdef __EMSCRIPTEN__
 #include "engine/core/Log.h"
 #include "engine/web/WebClient.h"
@@ -49,10 +50,14 @@ void Finish(emscripten_fetch_t* fetch, bool transferred) {
         std::unique_ptr<Pending> p(static_cast<Pending*>(fetch->userData));
         WebResult result;
         result.status = fetch->status;
-        if (!transferred || fetch->status == 0) {
-            // The page reports a refused cross-origin read, a lost network and a time-out alike.
-            const char* why = fetch->statusText[0] ? fetch->statusText : "network error or cross-origin read refused";
-            result.error = fmt::format("request to '{}' failed: {}", p->url, why);
+        if (fetch->status == 0) {
+            // The page tells a refused cross-origin read, a lost network and a time-out apart
+            // only on its console: here they are one failure.
+            result.error = fmt::format("request to '{}' failed: no answer (network error, time-out or a cross-origin "
+                                       "read the page does not allow)",
+                                       p->url);
+        } else if (!transferred && (fetch->status < 400 || fetch->status > 599)) {
+            result.error = fmt::format("request to '{}' failed with HTTP {}", p->url, fetch->status);
         } else if (static_cast<uint64_t>(fetch->numBytes) > p->maxBodyBytes) {
             result.error = fmt::format("body exceeds {} bytes", p->maxBodyBytes);
         } else {
@@ -106,6 +111,11 @@ void WebClient::Get(WebRequest request, std::function<void(WebResult)> onDone) {
 }
 
 size_t WebClient::InFlight() const { return _shared->inFlight.load(); }
+
+// The page checks certificates against the browser's own store, which a page cannot replace.
+void WebClient::SetTrustedCertificates(std::string pem) {
+    if (!pem.empty()) Log::Warning("web: the browser's certificate store applies; the given certificates are not used");
+}
 
 void WebClient::Deliver(std::function<void(WebResult)> onDone, WebResult result) {
     _main.Post([shared = _shared, onDone = std::move(onDone), result = std::move(result)]() mutable {

@@ -6,11 +6,28 @@
 
 namespace desktop {
 
-TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageWidth, int pageHeight, int maxPages)
-    : _renderer(renderer), _pageW(pageWidth), _pageH(pageHeight), _maxPages(maxPages) {}
+TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageWidth, int pageHeight, int maxPages, int firstPageWidth,
+                           int firstPageHeight)
+    : _renderer(renderer),
+      _pageW(pageWidth),
+      _pageH(pageHeight),
+      _maxPages(maxPages),
+      _firstW(std::clamp(firstPageWidth, 1, pageWidth)),
+      _firstH(std::clamp(firstPageHeight, 1, pageHeight)) {}
 
 bool TextureAtlas::Fits(int w, int h) const {
     return w > 0 && h > 0 && w + 2 * kBorder <= _pageW && h + 2 * kBorder <= _pageH * 3 / 5;
+}
+
+SDL_Texture* TextureAtlas::TextureOf(const AtlasSlot& slot) const {
+    if (slot.page < 0 || slot.page >= static_cast<int>(_pages.size())) return nullptr;
+    return _pages[static_cast<size_t>(slot.page)].texture.get();
+}
+
+SDL_Point TextureAtlas::PageSize(int page) const {
+    if (page < 0 || page >= static_cast<int>(_pages.size())) return {0, 0};
+    const Page& p = _pages[static_cast<size_t>(page)];
+    return {p.w, p.h};
 }
 
 std::optional<AtlasSlot> TextureAtlas::Place(int pageIndex, int w, int h) {
@@ -21,11 +38,11 @@ std::optional<AtlasSlot> TextureAtlas::Place(int pageIndex, int w, int h) {
     for (int pass = 0; pass < 2 && best < 0; ++pass) {
         for (size_t i = 0; i < page.shelves.size(); ++i) {
             const Shelf& s = page.shelves[i];
-            if (s.h < needH || s.x + needW > _pageW) continue;
+            if (s.h < needH || s.x + needW > page.w) continue;
             if (pass == 0 && s.h > needH + needH / 2 + 4) continue;
             if (best < 0 || s.h < page.shelves[static_cast<size_t>(best)].h) best = static_cast<int>(i);
         }
-        if (best < 0 && pass == 0 && page.nextY + needH <= _pageH) {
+        if (best < 0 && pass == 0 && page.nextY + needH <= page.h) {
             page.shelves.push_back({page.nextY, needH});
             page.nextY += needH;
             best = static_cast<int>(page.shelves.size()) - 1;
@@ -34,7 +51,6 @@ std::optional<AtlasSlot> TextureAtlas::Place(int pageIndex, int w, int h) {
     if (best < 0) return std::nullopt;
     Shelf& s = page.shelves[static_cast<size_t>(best)];
     AtlasSlot slot;
-    slot.texture = page.texture.get();
     slot.rect = {s.x + kBorder, s.y + kBorder, w, h};
     slot.page = pageIndex;
     slot.shelf = best;
@@ -54,23 +70,68 @@ bool TextureAtlas::Upload(const AtlasSlot& slot, SDL_Surface* s) {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     const SDL_Rect area{slot.rect.x - kBorder, slot.rect.y - kBorder, w, h};
-    return SDL_UpdateTexture(slot.texture, &area, _staging.data(), w * 4) == 0;
+    Page& page = _pages[static_cast<size_t>(slot.page)];
+    if (!page.copy.empty())
+        for (int y = 0; y < h; ++y)
+            std::copy_n(_staging.begin() + static_cast<std::ptrdiff_t>(y * w), w,
+                        page.copy.begin() + static_cast<std::ptrdiff_t>((area.y + y) * page.w + area.x));
+    return SDL_UpdateTexture(page.texture.get(), &area, _staging.data(), w * 4) == 0;
+}
+
+TexturePtr TextureAtlas::MakePageTexture(int w, int h) {
+    TexturePtr t(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!t) {
+        engine::Log::Warningf("renderer: no texture page of {}x{}: {}", w, h, SDL_GetError());
+        return t;
+    }
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    return t;
+}
+
+bool TextureAtlas::Grow(Page& page) {
+    if (page.copy.empty()) return false;  // full size already
+    const int w = std::min(page.w * 2, _pageW), h = std::min(page.h * 2, _pageH);
+    TexturePtr t = MakePageTexture(w, h);
+    if (!t) return false;
+    std::vector<uint32_t> copy(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < page.h; ++y)
+        std::copy_n(page.copy.begin() + static_cast<std::ptrdiff_t>(y * page.w), page.w,
+                    copy.begin() + static_cast<std::ptrdiff_t>(y * w));
+    if (SDL_UpdateTexture(t.get(), nullptr, copy.data(), w * 4) != 0) {
+        engine::Log::Warningf("renderer: cannot fill a texture page of {}x{}: {}", w, h, SDL_GetError());
+        return false;
+    }
+    page.texture = std::move(t);  // SDL draws what is queued with the old one first
+    page.w = w;
+    page.h = h;
+    if (w == _pageW && h == _pageH) {
+        page.copy = {};
+    } else {
+        page.copy = std::move(copy);
+    }
+    return true;
 }
 
 std::optional<AtlasSlot> TextureAtlas::Add(SDL_Surface* argb) {
     if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888 || !Fits(argb->w, argb->h)) return std::nullopt;
     std::optional<AtlasSlot> slot;
-    for (int p = 0; p < static_cast<int>(_pages.size()) && !slot; ++p) slot = Place(p, argb->w, argb->h);
+    for (int p = 0; p < static_cast<int>(_pages.size()) && !slot; ++p) {
+        slot = Place(p, argb->w, argb->h);
+        while (!slot && Grow(_pages[static_cast<size_t>(p)])) slot = Place(p, argb->w, argb->h);
+    }
     if (!slot && static_cast<int>(_pages.size()) < _maxPages) {
-        TexturePtr t(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, _pageW, _pageH));
-        if (!t) {
-            engine::Log::Warningf("renderer: no texture page of {}x{}: {}", _pageW, _pageH, SDL_GetError());
-            return std::nullopt;
-        }
-        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-        _pages.push_back(Page{std::move(t), {}, 0});
-        slot = Place(static_cast<int>(_pages.size()) - 1, argb->w, argb->h);
+        // Only the first page starts small: a second one means a busy screen.
+        const bool first = _pages.empty();
+        const int w = first ? _firstW : _pageW, h = first ? _firstH : _pageH;
+        TexturePtr t = MakePageTexture(w, h);
+        if (!t) return std::nullopt;
+        Page page{std::move(t), w, h, {}, 0, {}};
+        if (w != _pageW || h != _pageH) page.copy.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        _pages.push_back(std::move(page));
+        const int p = static_cast<int>(_pages.size()) - 1;
+        slot = Place(p, argb->w, argb->h);
+        while (!slot && Grow(_pages[static_cast<size_t>(p)])) slot = Place(p, argb->w, argb->h);
     }
     if (!slot) return std::nullopt;
     if (!Upload(*slot, argb)) {

@@ -6,29 +6,40 @@
 // Pages are packed in shelves (rows of one height); every entry keeps a transparent
 // border so filtering never bleeds a neighbour in. Freed entries give their shelf back
 // once the whole shelf is free.
+//
+// The first page starts small and doubles when full, up to the full page size: making and
+// uploading a full page costs more than the whole rest of the first frame's drawing, which
+// needs a few entries only. Until it is full size the page keeps a copy of its pixels, to
+// fill the bigger texture that replaces it; entries keep their place, so only the texture
+// (TextureOf) changes.
 #include "hosts/desktop/SdlHandles.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace desktop {
 
 struct AtlasSlot {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect rect{};  // the entry's pixels within the texture (border excluded)
+    SDL_Rect rect{};  // the entry's pixels within its page (border excluded)
     int page = -1, shelf = -1;
 };
 
 class TextureAtlas {
 public:
-    TextureAtlas(SDL_Renderer* renderer, int pageWidth = 2048, int pageHeight = 1024, int maxPages = 4);
+    TextureAtlas(SDL_Renderer* renderer, int pageWidth = 2048, int pageHeight = 1024, int maxPages = 4,
+                 int firstPageWidth = 512, int firstPageHeight = 256);
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
     // Copies an ARGB8888 surface in; nullopt when it does not fit any page.
     std::optional<AtlasSlot> Add(SDL_Surface* argb);
     void Remove(const AtlasSlot& slot);
+    // The texture holding the slot's page now (it changes when the page grows).
+    SDL_Texture* TextureOf(const AtlasSlot& slot) const;
     size_t pageCount() const { return _pages.size(); }
+    // Size of a page's texture now.
+    SDL_Point PageSize(int page) const;
     // Whether a surface of this size could ever fit.
     bool Fits(int w, int h) const;
 
@@ -42,14 +53,19 @@ private:
     };
     struct Page {
         TexturePtr texture;
+        int w = 0, h = 0;
         std::vector<Shelf> shelves;
         int nextY = 0;
+        std::vector<uint32_t> copy;  // w x h pixels, while the page may still grow
     };
     std::optional<AtlasSlot> Place(int page, int w, int h);
     bool Upload(const AtlasSlot& slot, SDL_Surface* argb);
+    TexturePtr MakePageTexture(int w, int h);
+    // Doubles a page that is not full size yet; false when it cannot.
+    bool Grow(Page& page);
 
     SDL_Renderer* _renderer;
-    int _pageW, _pageH, _maxPages;
+    int _pageW, _pageH, _maxPages, _firstW, _firstH;
     std::vector<Page> _pages;
     std::vector<uint32_t> _staging;
 };

@@ -32,12 +32,56 @@ namespace {
 
 // ------------------------------------------------------------ 1. the page's side
 
-// Hands the in-memory file system to IndexedDB; the page answers through pr_web_sync_done.
+// Hands what changed in /data to IndexedDB, in IndexedDB's own format for the mount, in
+// one transaction issued before this returns: a page that goes away right after still
+// commits it (a whole FS.syncfs first reads IndexedDB and would be cut off). The page
+// answers through pr_web_sync_done once the transaction has committed.
 EM_JS(void, pr_js_syncfs, (int id), {
-    FS.syncfs(false, function(err) {
-        if (err) console.error("store: cannot write to IndexedDB: " + err);
-        Module._pr_web_sync_done(id, err ? 0 : 1);
-    });
+    var done = function(ok) { Module._pr_web_sync_done(id, ok ? 1 : 0); };
+    var db = IDBFS.dbs["/data"];
+    if (!db || !Module.prSynced) {
+        FS.syncfs(false, function(err) {
+            if (err) console.error("store: cannot write to IndexedDB: " + err);
+            done(!err);
+        });
+        return;
+    }
+    var now = {};
+    var walk = function(path) {
+        var stat = FS.stat(path);
+        now[path] = stat.mtime.getTime() + ":" + stat.size;
+        if (FS.isDir(stat.mode))
+            FS.readdir(path).forEach(function(name) {
+                if (name !== "." && name !== "..") walk(path + "/" + name);
+            });
+    };
+    try {
+        walk("/data");
+        var tx = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        Object.keys(now).forEach(function(path) {
+            if (path === "/data" || Module.prSynced[path] === now[path]) return;
+            IDBFS.loadLocalEntry(path, function(err, entry) {
+                if (err) throw err;
+                store.put(entry, path);
+            });
+        });
+        Object.keys(Module.prSynced).forEach(function(path) {
+            if (!(path in now)) store.delete(path);
+        });
+        var before = Module.prSynced;
+        Module.prSynced = now;
+        tx.oncomplete = function() { done(true); };
+        tx.onabort = function() {
+            console.error("store: IndexedDB refused the write: " + tx.error);
+            Module.prSynced = {};  // unknown what landed: the next sync writes everything
+            done(false);
+        };
+    } catch (e) {
+        console.error("store: cannot write to IndexedDB: " + e);
+        Module.prSynced = {};
+        done(false);
+    }
 });
 
 // The language the page asks for (?lang=xx), else the browser's; a new malloc'ed string.
@@ -255,7 +299,7 @@ bool Start(bool restored) {
         WebGame& g = *Game();
         if (g.audio) g.audio->SetPaused(away);
         // Leaving may be the last chance the page gets: hand the store on now.
-        if (away && g.prefs) g.prefs->Flush();
+        if (away && g.prefs) g.prefs->Flush(true);
     });
     e.SetRenderHook([] {
         WebGame& g = *Game();
@@ -305,7 +349,9 @@ EMSCRIPTEN_KEEPALIVE void pr_web_sync_done(int id, int ok) {
 EMSCRIPTEN_KEEPALIVE void pr_web_page_hidden() {
     WebGame* g = Game().get();
     if (!g) return;
-    if (g->prefs) g->prefs->Flush();
+    if (g->prefs) g->prefs->Flush(true);
+    // The analytics logs change outside the store: they go too (only what changed is written).
+    if (g->canSync) pr_js_syncfs(0);
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
 }
 
@@ -327,6 +373,8 @@ EMSCRIPTEN_KEEPALIVE char* pr_web_scan() {
     nlohmann::json out;
     if (g && g->engine && g->window) {
         out["scene"] = g->engine->activeScene();
+        out["time"] = g->engine->clock().time();
+        out["background"] = g->input->inBackground();
         const desktop::Viewport v = WindowViewport(g->window.get());
         out["view"] = {{"x", v.x}, {"y", v.y}, {"scale", v.scale}};
         out["objects"] = nlohmann::json::array();
@@ -353,6 +401,17 @@ int main() {
         FS.mount(IDBFS, {}, "/data");
         FS.syncfs(true, function(err) {
             if (err) console.error("store: cannot read IndexedDB: " + err);
+            // What IndexedDB now holds, as the page's own syncs compare it.
+            Module.prSynced = {};
+            var walk = function(path) {
+                var stat = FS.stat(path);
+                Module.prSynced[path] = stat.mtime.getTime() + ":" + stat.size;
+                if (FS.isDir(stat.mode))
+                    FS.readdir(path).forEach(function(name) {
+                        if (name !== "." && name !== "..") walk(path + "/" + name);
+                    });
+            };
+            if (!err) walk("/data");
             Module._pr_web_start(err ? 0 : 1);
         });
     });

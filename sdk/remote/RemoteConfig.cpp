@@ -213,10 +213,10 @@ void RemoteConfig::LoadCache() {
         if (v.is_string()) _active[k] = v.get<std::string>();
     // Seconds since 1970, up to the year 2200: a wild stored number would overflow the clock's
     // nanoseconds, and then counts as no fetch at all.
-    constexpr int64_t kLastSecond = 7258118399;
+    constexpr uint64_t kLastSecond = 7258118399;
     if (auto it = j.find("fetchTime"); it != j.end() && it->is_number_integer()) {
-        const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t(kLastSecond)
-                                                      : it->get<int64_t>() >= 0 && it->get<int64_t>() <= kLastSecond;
+        // The parser keeps every non-negative number unsigned, so a signed one is before 1970.
+        const bool inRange = it->is_number_unsigned() && it->get<uint64_t>() <= kLastSecond;
         if (inRange)
             _info.fetchTime = std::chrono::system_clock::time_point(std::chrono::seconds(it->get<int64_t>()));
         else

@@ -82,7 +82,7 @@ Script CategoryThing(int c, int entry, const std::string& name) {
     return Category(c) + Pass(kUp, entry) + RiseAndTap(kUp, Thing(kUp, name));
 }
 
-// A finger held on the risen thing, moved through the points, then lifted.
+// The held finger moved through the points, a pause of two frames at each.
 Script Stroke(const std::vector<std::pair<int, int>>& points) {
     Script s;
     for (auto [x, y] : points) s = s + Script{"move " + std::to_string(x) + "," + std::to_string(y), "frames 2"};
@@ -108,6 +108,8 @@ struct Row {
     Script wrong;
     Script right;
 };
+
+void PrintTo(const Row& row, std::ostream* os) { *os << game::TaskTypeName(row.type) << ", " << row.mistake; }
 
 std::vector<Row> Rows() {
     // A fresh play screen in random mode shows the animals: kitten, elephant, unicorn, king;

@@ -231,11 +231,15 @@ Store ReadStore(const fs::path& dir) {
     if (!fs::exists(file)) return s;
     s.exists = true;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Opened as any client would (a read-only connection cannot rebuild the WAL index that
+    // a kill leaves stale), but closed without a checkpoint so the game still finds the log
+    // the kill left.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::string e = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw Failure("cannot open the store: " + e);
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, 5000);
     auto each = [&](const char* sql, auto&& row) {
         sqlite3_stmt* st = nullptr;
@@ -378,7 +382,7 @@ std::vector<Piece> CutWalk(const std::string& file) {
 // ---------------------------------------------------------------- the player
 
 struct Stats {
-    int cycles = 0, runs = 1, finishedRuns = 0, solves = 0, freshAfterStall = 0;
+    int cycles = 0, runs = 1, finishedRuns = 0, solves = 0, freshAfterStall = 0, furthest = 0;
     int kills[static_cast<int>(KillKind::Count)] = {};
     std::map<std::string, int> killScene;
     std::map<std::string, int> stallsByQuest;
@@ -412,7 +416,10 @@ public:
         if (transcript) *transcript << (cmd == "dump" ? answer->substr(0, 160) : *answer) << std::endl;
         if (answer->rfind("error:", 0) == 0) ++_stats.errors;
         // The game is idle now: what the store holds is acknowledged.
-        if (cmd != "dump") acked = ReadStore(_data).rows;
+        if (cmd != "dump") {
+            acked = ReadStore(_data).rows;
+            _settled = cmd.rfind("wait", 0) == 0 || cmd.rfind("frames", 0) == 0;
+        }
         if (cmd.find("CloseAd") != std::string::npos && *answer == "ok") ++_stats.adverts;
         if (_counting && _plan.kind == KillKind::AfterAnswer && _sent == _plan.command) KillNow(true);
         return *answer;
@@ -426,6 +433,7 @@ public:
             lastScene = d.value("scene", std::string());
             if (d.contains("time") && d["time"].is_number()) gameTime = d["time"].get<double>();
             CheckDumpCharge(d);
+            CheckClaims(d);
             return d;
         } catch (const json::exception&) {
             throw Failure("dump is not a JSON object: " + line.substr(0, 300));
@@ -476,6 +484,10 @@ public:
         }
     }
 
+    void Note(const std::string& what) {
+        if (transcript) *transcript << "# " << what << std::endl;
+    }
+
     // From here on the planned kill counts commands.
     void StartCounting() { _counting = true; }
 
@@ -494,6 +506,7 @@ public:
     std::string lastScene = "(before the first answer)";
     double gameTime = 0;
     bool killedAfterAnswer = false;
+    long claimedSolved = 0;  // the most quests the game said were behind the player
 
     void CheckDumpCharge(const json& d) {
         const auto& c = d.contains("charge") ? d["charge"] : json();
@@ -502,6 +515,27 @@ public:
         if (energy < 0 || max < 0 || energy > max)
             throw Failure("the play screen shows charge " + std::to_string(energy) + " of " + std::to_string(max));
     }
+    // What the game says it holds must be in the store by the time it says so: the quests
+    // behind the player (the walk-through skips none, so each is a solved one) and the
+    // charge the play screen shows.
+    void CheckClaims(const json& d) {
+        if (d.contains("finished") && d["finished"].is_number_integer()) {
+            const long finished = d["finished"].get<long>();
+            claimedSolved = std::max(claimedSolved, finished);
+            const long stored = static_cast<long>(Solved(acked).size());
+            if (stored < finished)
+                throw Failure("the game has " + std::to_string(finished) + " quests behind the player, the store " +
+                              std::to_string(stored) + " solved");
+        }
+        // A scene loaded by the last tap has not started yet: its charge is not loaded.
+        if (!_settled) return;
+        const auto& c = d.contains("charge") ? d["charge"] : json();
+        const auto stored = IntRow(acked, "EnergySaveKey");
+        if (c.is_object() && stored && c.value("energy", -1L) != *stored)
+            throw Failure("the play screen shows charge " + std::to_string(c.value("energy", -1L)) + ", the store holds " +
+                          std::to_string(*stored));
+    }
+
     [[noreturn]] void KillIdle() { KillNow(true); }
 
 private:
@@ -518,6 +552,7 @@ private:
     Stats& _stats;
     std::optional<Clock::time_point> _killAt;
     bool _counting = false;
+    bool _settled = false;  // the last command ran frames past any scene load it started
     int _sent = 0;
 };
 
@@ -529,6 +564,7 @@ struct Run {
     Rows acked;                    // the store as the last answer before the kill saw it
     std::map<std::string, int> stalls;  // pieces that did not solve their quest
     double now = 0;                // seconds after the first start's wall clock
+    int stillCycles = 0;           // cycles in a row that solved nothing
 
 };
 
@@ -560,6 +596,10 @@ public:
         std::fflush(stdout);
         NewRun();
         for (int c = 1; c <= _o.cycles; ++c) {
+            if (c % 100 == 0) {
+                std::printf("soak: cycle %d of %d, %.0f s\n", c, _o.cycles, std::chrono::duration<double>(Clock::now() - t0).count());
+                std::fflush(stdout);
+            }
             try {
                 Cycle(c);
             } catch (const std::exception& f) {
@@ -578,8 +618,9 @@ public:
                     _s.kills[0], _s.kills[1], _s.kills[2]);
         std::printf("  kills by scene:");
         for (const auto& [scene, n] : _s.killScene) std::printf(" %s %d", scene.c_str(), n);
-        std::printf("\n  %d installs, %d played to the end, %d started over after a stalled quest; %d quests solved\n", _s.runs,
-                    _s.finishedRuns, _s.freshAfterStall, _s.solves);
+        std::printf("\n  %d installs, %d played to the end, %d started over after a stalled quest; %d quests solved, at most %d "
+                    "in one install\n",
+                    _s.runs, _s.finishedRuns, _s.freshAfterStall, _s.solves, _s.furthest);
         std::printf("  %d commands (%d answered with an error), %d adverts closed, %d torn log tails cut off by the next start\n",
                     _s.commands, _s.errors, _s.adverts, _s.tornTails);
         if (!_s.stallsByQuest.empty()) {
@@ -670,10 +711,18 @@ private:
             ++_s.exactChecks;
         }
         const auto solvedNow = Solved(after.rows);
+        if (static_cast<long>(solvedNow.size()) < player.claimedSolved)
+            throw Failure("after the kill: " + std::to_string(solvedNow.size()) + " quests solved in the store, the game had said " +
+                          std::to_string(player.claimedSolved));
         for (const auto& k : _run.solved)
             if (!solvedNow.count(k)) throw Failure("after the kill: " + k + " is no longer solved");
         _s.solves += static_cast<int>(solvedNow.size() - _run.solved.size());
+        // A quest whose piece the kills keep cutting short, or that no longer suits the
+        // screen, would hold the run still: five cycles without a solve start a new install.
+        _run.stillCycles = solvedNow.size() == _run.solved.size() ? _run.stillCycles + 1 : 0;
+        if (_run.stillCycles >= 5) _stalled = true;
         _run.solved = solvedNow;
+        _s.furthest = std::max(_s.furthest, static_cast<int>(solvedNow.size()));
         CheckCharge(after.rows, "after the kill");
         // A line torn by the kill is cut off when the game opens its logs again.
         _s.tornTails += CheckLogs(_run.data, true, "after the kill").tornTails;
@@ -682,6 +731,9 @@ private:
         if (_o.verbose)
             std::printf("cycle %d: %s (command %d, %.3f s), scene %s, %zu solved\n", c, KindName(plan.kind), plan.command,
                         plan.delaySeconds, player.lastScene.c_str(), _run.solved.size());
+        if (_o.verbose && _stalledThisCycle) fs::copy_file(Transcript(), _o.work / ("stall-" + std::to_string(c) + ".txt"),
+                                                       fs::copy_options::overwrite_existing);
+        _stalledThisCycle = false;
         if (_finished) {
             ++_s.finishedRuns;
             _finished = false;
@@ -734,8 +786,28 @@ private:
                 // Mid-tutorial restarts can leave the screen where the piece does not expect it.
                 if (++_run.stalls[quest] >= 2) _stalled = true;
                 ++_s.stallsByQuest[quest];
+                if (_o.verbose) p.Note("stalled on " + quest);
+                _stalledThisCycle = true;
                 return;
             }
+        }
+    }
+
+    // A portal shows its objects in turn from the first after a restart: hold the portal
+    // again until the wanted object is up, as a player would.
+    static void TapRisen(Player& p, const std::string& line, const std::string& sel) {
+        const std::string portal = sel.find("/MaskUP/") != std::string::npos ? "UpPortal" : "DownPortal";
+        for (int i = 0; i < 12 && p.Say(line) != "ok"; ++i) {
+            // The charge lasts differently once restarts let it refill: take the offer.
+            if (Player::Visible(p.Dump(), "OnClick_YesShowADS")) {
+                p.Say("tap click:OnClick_YesShowADS");
+                p.Say("wait 6");
+                p.Say("tap click:CloseAd");
+                p.Say("wait 0.5");
+            }
+            p.Say("press name:Canvas/Game/" + portal);
+            p.Say("wait 0.8");
+            p.Say("release");
         }
     }
 
@@ -751,6 +823,23 @@ private:
             // What the walk-through waits for comes within a few seconds; off the expected
             // screen, waiting the full default only slows the soak down.
             else if (a == "waitfor" && c.empty()) p.Say(l + " 4");
+            else if (a == "tap" && b.rfind("name:Canvas/Game/Mask", 0) == 0) TapRisen(p, l, b);
+            else if (a == "tap" && b.rfind("name:Canvas/TaskPanel/InfoWindow/", 0) == 0) {
+                // The riddle window opens by itself only on the way from the done window.
+                if (p.Say(l) != "ok") {
+                    p.Say("tap click:onClick_OpenCurrentTaskInfo");
+                    p.Say("wait 0.5");
+                    p.Say(l);
+                }
+            }
+            else if (a == "tap" && (b.rfind("click:OnClick_RandomUpObj", 0) == 0 || b.rfind("click:OnClick_ChangeFinger", 0) == 0)) {
+                // The side bar is closed after a restart where the walk-through left it open.
+                if (p.Say(l) != "ok") {
+                    p.Say("tap click:OnClick_LeftBar");
+                    p.Say("wait 1.5");
+                    p.Say(l);
+                }
+            }
             else p.Say(l);
         }
     }
@@ -763,7 +852,7 @@ private:
     int _runNo = 0;
     Stats _s;
     double _startSeconds = 0.3;
-    bool _finished = false, _stalled = false;
+    bool _finished = false, _stalled = false, _stalledThisCycle = false;
 };
 
 }  // namespace

@@ -168,8 +168,9 @@ private:
         int n = poll(fds, 2, ms);
         if (n < 0 || fds[0].revents) return false;
         if (fds[1].revents) {
-            char c;
-            return recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+            // Whatever more the client sends is dropped, so the next wait blocks again.
+            char buf[4096];
+            return recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0;
         }
         return true;
     }

@@ -3,6 +3,7 @@
 under FONT_ROOT) cut down to the characters of the game's texts, at the same relative path
 under OUT. Collections (.ttc) stay collections with their faces in order.
 Usage: subset_fonts.py OUT FONT_ROOT FOLDER..."""
+import logging
 import os
 import sys
 
@@ -24,6 +25,9 @@ FILES = [
     "truetype/noto/NotoSansDevanagari-Regular.ttf", "truetype/noto/NotoSansDevanagari-Bold.ttf",
     "opentype/noto/NotoSansCJK-Regular.ttc", "opentype/noto/NotoSansCJK-Bold.ttc",
 ]
+
+
+CJK_FAMILIES = {"Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC", "Noto Sans CJK TC"}
 
 
 def used_text(folders):
@@ -57,6 +61,7 @@ def cut(font, text):
 
 
 def main():
+    logging.getLogger("fontTools").setLevel(logging.ERROR)  # tables it drops on purpose
     out, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
     text = used_text(folders)
     total = 0
@@ -68,11 +73,16 @@ def main():
         dst = os.path.join(out, rel)
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         if rel.endswith(".ttc"):
+            # The faces the game opens (JP, KR, SC, TC) come first; the rest is left out.
             collection = TTCollection(src)
-            faces = [cut(TTFont(src, fontNumber=i), text) for i in range(len(collection.fonts))]
+            count = 0
+            while count < len(collection.fonts) and \
+                    collection.fonts[count]["name"].getDebugName(1) in CJK_FAMILIES:
+                count += 1
+            faces = [cut(TTFont(src, fontNumber=i), text) for i in range(count)]
             result = TTCollection()
             result.fonts = faces
-            result.save(dst)
+            result.save(dst, shareTables=True)
         else:
             cut(TTFont(src), text).save(dst)
         total += os.path.getsize(dst)

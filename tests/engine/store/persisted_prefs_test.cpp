@@ -58,6 +58,24 @@ TEST(PersistedPrefsTest, AWriteCountsAsKeptOnlyOnceASyncStartedAfterItHasFinishe
     EXPECT_TRUE(sync.running.empty()) << "all kept: no further sync";
 }
 
+TEST(PersistedPrefsTest, AnUrgentFlushStartsASyncEvenWhileOneRunsButNeverARedundantOne) {
+    FakeSync sync;
+    PersistedPrefs prefs(std::make_unique<MemoryPrefs>(), sync.fn());
+    prefs.SetInt("a", 1);
+    prefs.Flush();
+    prefs.Flush(true);
+    EXPECT_EQ(sync.running.size(), 1u) << "the running sync already covers every write";
+    prefs.SetInt("b", 2);
+    prefs.Flush(true);  // the page goes away: no later frame would start it
+    ASSERT_EQ(sync.running.size(), 2u);
+    sync.Finish(true);
+    EXPECT_EQ(prefs.kept(), 1u);
+    EXPECT_TRUE(prefs.syncing());
+    sync.Finish(true);
+    EXPECT_EQ(prefs.kept(), 2u);
+    EXPECT_FALSE(prefs.syncing());
+}
+
 TEST(PersistedPrefsTest, AFailedSyncKeepsTheWritesWaitingAndIsRetried) {
     FakeSync sync;
     LogCapture log;

@@ -91,8 +91,11 @@ protected:
 TEST_F(WebFaultsTest, EveryFaultEndsInAFailureWithinItsTimeOut) {
     WebRequest slowAndLong = Get(plain.Url("/trickle"), 30);
     slowAndLong.lowSpeedSeconds = 1;
+    WebRequest noSpeedLimit = Get(plain.Url("/page"));
+    noSpeedLimit.lowSpeedBytesPerSecond = 0;
     const std::vector<Case> cases = {
         {"a working page", Get(plain.Url("/page")), true, "", 2},
+        {"a working page without a speed limit", noSpeedLimit, true, "", 2},
         {"refused", Get("http://127.0.0.1:" + std::to_string(testsupport::LoopbackServer::ClosedPort()) + "/page"), false,
          "Failed to connect", 2},
         {"silent past the time-out", Get(plain.Url("/silent"), 0.5), false, "timed out", 2, 0.45},

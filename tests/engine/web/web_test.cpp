@@ -119,6 +119,7 @@ TEST_F(WebClientTest, RefusesBadRequestsUpFrontWithoutConnecting) {
         std::string url;
         double timeout;
         std::string error;
+        long lowSpeedBytesPerSecond = 32;
     };
     const std::vector<Case> cases = {
         {"file:///etc/passwd", 5, "only http and https"},
@@ -128,9 +129,14 @@ TEST_F(WebClientTest, RefusesBadRequestsUpFrontWithoutConnecting) {
         {server.Url("/hello"), 0, "invalid time-out"},
         {server.Url("/hello"), -1, "invalid time-out"},
         {server.Url("/hello"), std::nan(""), "invalid time-out"},
+        {server.Url("/hello"), 5, "invalid low-speed limit", -1},
     };
     std::vector<Outcome> outcomes(cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) Get({cases[i].url, cases[i].timeout}, outcomes[i]);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        WebRequest request{cases[i].url, cases[i].timeout};
+        request.lowSpeedBytesPerSecond = cases[i].lowSpeedBytesPerSecond;
+        Get(request, outcomes[i]);
+    }
     for (const Outcome& o : outcomes) EXPECT_FALSE(o.result) << "a result must never arrive inside Get";
 
     ASSERT_TRUE(DrainUntil(dispatcher, [&] { return client->InFlight() == 0; }));

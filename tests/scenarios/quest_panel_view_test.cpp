@@ -1,5 +1,6 @@
-// Every offered quest's riddle, hint and answer fit the quest panel's boxes in both languages,
-// measured with the fonts the screens draw with: a text that spills is cut off mid-sentence.
+// The quest panel as the player sees it, with the fonts the screens draw with: every offered
+// quest's riddle, hint and answer fit its boxes in both languages (a text that spills is cut
+// off mid-sentence), and a button the panel hides takes its shadow with it.
 #include "contracts/Dummies.h"
 #include "hosts/desktop/SceneDraw.h"
 #include "quests/TaskType.h"
@@ -53,6 +54,36 @@ TEST(QuestTextsFit, EveryOfferedQuestsRiddleHintAndAnswerFitThePanelInBothLangua
             ExpectFits(hintText, "Answer" + name, Localizator::GetTextValue(language, "Answer" + name));
         }
     }
+}
+
+TEST(QuestPanelView, AButtonThePanelHidesOrShowsTakesItsShadowAlong) {
+    engine::Engine e;
+    e.container().BindInstance<contracts::IAdsService>(std::make_shared<contracts::AdsDummy>());
+    auto& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto* panel = dynamic_cast<game::TaskUI*>(scenes::BuildTaskPanel(canvas));
+    ASSERT_TRUE(panel && panel->InfoWindow);
+    auto& info = *panel->InfoWindow->Child("Panel");
+    auto expectShadowsFollow = [&](const char* when) {
+        auto* yes = info.Child("TaskYes");
+        ASSERT_TRUE(yes);
+        for (auto [holder, name] : {std::pair{&info, "OK_btn"}, {&info, "Advice_btn"}, {&info, "Skip_btn"},
+                                    {&info, "Next_btn"}, {yes, "YesButton"}}) {
+            auto* button = holder->Child(name);
+            auto* shadow = holder->Child(std::string(name) + "Shadow");
+            ASSERT_TRUE(button && shadow) << name;
+            EXPECT_EQ(engine::IsVisible(*shadow), button->activeSelf()) << name << "'s shadow " << when;
+        }
+    };
+    panel->OpenInfoWindow();
+    e.Frame(1.0 / 60);
+    expectShadowsFollow("with the riddle open");
+    panel->AdsCallBack_Advice();  // the hint bought: the skip button takes the hint button's place
+    e.Frame(1.0 / 60);
+    expectShadowsFollow("after the hint");
+    panel->AdsCallBack_Skip();  // the skip bought: only the way on is left
+    e.Frame(1.0 / 60);
+    expectShadowsFollow("after the skip");
 }
 
 }  // namespace
