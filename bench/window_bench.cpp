@@ -243,12 +243,31 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
+struct FrameTiming : benchtiming::Timing {
+    double cpuMs = 0;  // CPU per frame, every thread (the GL driver's rasteriser threads too)
+};
+
 // Frame times of the busy scene in a window of the given size; nullopt without a window.
-std::optional<benchtiming::Timing> TimeFrames(int w, int h, int sprites, int moving) {
+std::optional<FrameTiming> TimeFrames(int w, int h, int sprites, int moving) {
     Rig rig(w, h, sprites, moving);
     if (!rig.ok()) return std::nullopt;
     const int frames = std::clamp(60000 / std::max(sprites, 1), 20, 200);
-    return benchtiming::PerCall(frames, [&](int) { rig.Frame(); });
+    FrameTiming t;
+    int calls = 0;
+    const double cpu0 = CpuSeconds();
+    static_cast<benchtiming::Timing&>(t) = benchtiming::PerCall(frames, [&](int) {
+        rig.Frame();
+        ++calls;
+    });
+    t.cpuMs = (CpuSeconds() - cpu0) * 1000 / std::max(calls, 1);
+    return t;
+}
+
+// The machine's load, which the wall-clock frame figures move with.
+void PrintLoad() {
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1)
+        std::printf("  (load average %.1f on %ld cores)\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 // ------------------------------------------------------------ child processes
@@ -421,13 +440,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "window_bench: no %dx%d window: %s\n", w, h, SDL_GetError());
             return 1;
         }
-        std::printf("  %4dx%-4d  median %6.2f ms  p99 %6.2f ms  = %5.1f%% of the budget\n", w, h, t->medianUs / 1000,
-                    t->p99Us / 1000, 100 * t->medianUs / 1000 / kBudgetMs);
+        std::printf("  %4dx%-4d  median %6.2f ms  p99 %6.2f ms  = %5.1f%% of the budget   CPU %6.2f ms a frame\n", w, h,
+                    t->medianUs / 1000, t->p99Us / 1000, 100 * t->medianUs / 1000 / kBudgetMs, t->cpuMs);
         // For scripts/bench.sh: value, baseline, ratio, target.
         std::printf("BENCH figure=busy_window_frame_%dx%d_share_of_budget value=%.4g unit=ms baseline=%.4g ratio=%.4g "
                     "target=ratio<=0.25\n",
                     w, h, t->medianUs / 1000, kBudgetMs, t->medianUs / 1000 / kBudgetMs);
     }
+    PrintLoad();
     std::printf("cost curve at 1080x1920, N turning sprites + 50 texts\n");
     for (int n : sizes) {
         const auto t = TimeFrames(1080, 1920, n, n);

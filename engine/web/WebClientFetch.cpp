@@ -1,5 +1,6 @@
 // The web client in the browser: the page's fetch (XMLHttpRequest) instead of libcurl on
-// worker threads, behind the same interface. The native build uses WebClient.cpp.
+// worker threads, behind the same interface. The native build uses WebClientThreads.cpp
+// and the libcurl module built from WebClient.cpp.
 #ifdef __EMSCRIPTEN__
 #include "engine/core/Log.h"
 #include "engine/web/WebClient.h"

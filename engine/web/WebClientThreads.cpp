@@ -1,5 +1,7 @@
 // WebClient's worker threads and hand-over to the main thread; the transfers themselves run
-// in the transport module (WebTransport.h), opened by the first request's worker.
+// in the transport module (WebTransport.h), opened by the first request's worker. The
+// browser build has its own (WebClientFetch.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/web/WebClient.h"
 
 #include "engine/web/WebTransport.h"
@@ -101,3 +103,4 @@ void WebClient::JoinFinished() {
 }
 
 }  // namespace engine
+#endif

@@ -1,3 +1,5 @@
+// The browser has no modules to open: its web client is WebClientFetch.cpp.
+#ifndef __EMSCRIPTEN__
 #include "engine/web/WebTransport.h"
 
 #include "engine/core/Log.h"
@@ -95,3 +97,4 @@ const WebTransportLoad* WebTransportIfLoaded() {
 }
 
 }  // namespace engine
+#endif

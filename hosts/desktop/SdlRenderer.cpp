@@ -133,6 +133,26 @@ SDL_Rect Enclose(float x0, float y0, float x1, float y1) {
     const int r = static_cast<int>(std::ceil(x1)) + kPad, b = static_cast<int>(std::ceil(y1)) + kPad;
     return {l, t, std::max(0, r - l), std::max(0, b - t)};
 }
+
+// The box of an ARGB8888 surface's pixels with any alpha, grown by a pixel on each side
+// (a filtered sample reaches one texel), within the surface; empty when all are clear.
+SDL_Rect InkBox(SDL_Surface* s) {
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (px[x] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (x1 < 0) return SDL_Rect{};
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+    x1 = std::min(s->w, x1 + 2), y1 = std::min(s->h, y1 + 2);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, FontBook& fonts, const engine::PictureRegistry* pictures)
@@ -532,6 +552,8 @@ SdlRenderer::Texture SdlRenderer::MakeTexture(SDL_Surface* argb, bool evictText)
     if (!argb) return t;
     t.w = argb->w;
     t.h = argb->h;
+    // The software renderer keeps drawing whole entries: screenshots stay as they were.
+    t.ink = !_software && argb->format->format == SDL_PIXELFORMAT_ARGB8888 ? InkBox(argb) : SDL_Rect{0, 0, t.w, t.h};
     if (_atlas.Fits(argb->w, argb->h)) {
         std::optional<AtlasSlot> slot = _atlas.Add(argb);
         while (!slot && evictText && EvictOneTextLine()) slot = _atlas.Add(argb);
@@ -841,6 +863,7 @@ void SdlRenderer::Draw(const PictureCmd& c) {
         if (!d.fillFromEnd) dst.y = box.y + box.h - dst.h;
     }
     if (d.flipX) src.x = t->w - src.x - src.w;  // the mirrored picture shows the other end
+    if (!CutToInk(*t, src, dst, d.flipX)) return;
     src.x += t->src.x;
     src.y += t->src.y;
     if (d.rotation == 0 && !d.flipX) {
@@ -849,6 +872,19 @@ void SdlRenderer::Draw(const PictureCmd& c) {
         const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
         SDL_RenderCopyExF(_r, tex, &src, &dst, d.rotation, &pivot, d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
+}
+
+bool SdlRenderer::CutToInk(const Texture& t, SDL_Rect& src, SDL_FRect& dst, bool flip) const {
+    if (!_trim) return true;
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&src, &t.ink, &cut)) return false;
+    if (cut.w == src.w && cut.h == src.h) return true;
+    const float kx = dst.w / static_cast<float>(src.w), ky = dst.h / static_cast<float>(src.h);
+    const int left = flip ? (src.x + src.w) - (cut.x + cut.w) : cut.x - src.x;
+    dst = {dst.x + static_cast<float>(left) * kx, dst.y + static_cast<float>(cut.y - src.y) * ky,
+           static_cast<float>(cut.w) * kx, static_cast<float>(cut.h) * ky};
+    src = cut;
+    return true;
 }
 
 // ------------------------------------------------------------ 5. text
@@ -918,8 +954,13 @@ void SdlRenderer::Draw(const TextCmd& c) {
         else
             SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
-        const SDL_Rect dst{x + p.dx, y + p.dy, p.w, p.h};
-        SDL_RenderCopy(_r, tex, &p.tex.src, &dst);
+        SDL_Rect src{0, 0, p.tex.w, p.tex.h};
+        SDL_FRect dst{static_cast<float>(x + p.dx), static_cast<float>(y + p.dy), static_cast<float>(p.w),
+                      static_cast<float>(p.h)};
+        if (!CutToInk(p.tex, src, dst, false)) continue;
+        src.x += p.tex.src.x;
+        src.y += p.tex.src.y;
+        SDL_RenderCopyF(_r, tex, &src, &dst);
     }
 }
 

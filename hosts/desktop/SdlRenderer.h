@@ -55,6 +55,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void SetPictures(const engine::PictureRegistry* pictures) { _pictures = pictures; }
+    // Off: pictures and text are drawn as whole entries, transparent margins included (the
+    // same pixels, at a higher cost; tests compare the two).
+    void SetTrimToInk(bool on) { _trim = on; }
 
     void Begin(engine::Color clear) override;
     void FillRect(const engine::Rect& r, engine::Color c, float cornerRadius = 0) override;
@@ -100,6 +103,10 @@ private:
         TexturePtr own;
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully opaque
+        // The part (entry pixels) outside which every texel is transparent, with a texel
+        // to spare for filtering: drawing only it paints the same pixels, and software GL
+        // pays for every pixel a quad covers, transparent or not.
+        SDL_Rect ink{};
         explicit operator bool() const { return slot || own; }
     };
     struct TextPieceTex {
@@ -151,6 +158,9 @@ private:
     // lines not drawn this frame.
     Texture MakeTexture(SDL_Surface* argb, bool evictText);
     void Release(Texture& t);
+    // Cuts `src` (entry pixels) to the entry's ink and `dst` by the same amounts (`dst`
+    // showing `src` mirrored when `flip`); false when nothing of it can show.
+    bool CutToInk(const Texture& t, SDL_Rect& src, SDL_FRect& dst, bool flip) const;
     // The SDL texture holding `t` now (an atlas page's changes when the page grows).
     SDL_Texture* Tex(const Texture& t) const { return t.slot ? _atlas.TextureOf(*t.slot) : t.own.get(); }
     bool EvictOneTextLine();
@@ -165,6 +175,7 @@ private:
     FontBook& _fonts;
     const engine::PictureRegistry* _pictures;
     bool _software = false;
+    bool _trim = true;
     TextureAtlas _atlas;
     Texture _white;
     uint64_t _frameNo = 0;

@@ -81,6 +81,31 @@ TEST(ClockTest, CalendarTimesPastWhatAWallPointHoldsSaturateInsteadOfOverflowing
     EXPECT_EQ(Clock::ToUtc(*Clock::ParseIso8601("2200-12-31T23:59:59Z")), (DateTime{2200, 12, 31, 23, 59, 59, 0}));
 }
 
+TEST(ClockTest, AWallClockMovedPastEitherEndStopsThereInsteadOfOverflowing) {
+    const auto start = *Clock::ParseIso8601("2026-12-23T10:00:00Z");
+    struct Case {
+        double shift;
+        Clock::WallPoint expected;
+    } cases[] = {{1e10, Clock::WallPoint::max()}, {1e300, Clock::WallPoint::max()},
+                 {-1e10, Clock::WallPoint::min()}, {-1e300, Clock::WallPoint::min()}};
+    for (const auto& c : cases) {
+        for (bool virtualWall : {true, false}) {
+            Clock clock(virtualWall, start);
+            clock.Advance(1.0 / 60);
+            clock.ShiftWall(c.shift);
+            EXPECT_EQ(clock.UtcNowPoint(), c.expected) << c.shift << (virtualWall ? " virtual" : " real");
+            // Both ends still read as calendar times.
+            EXPECT_EQ(clock.UtcNow().year, c.shift > 0 ? 2262 : 1677) << c.shift;
+            (void)clock.LocalNow();
+        }
+    }
+    // Moved out and back again, the clock reads where it started.
+    Clock clock(true, start);
+    clock.ShiftWall(1e10);
+    clock.ShiftWall(-1e10);
+    EXPECT_EQ(clock.UtcNowPoint(), start);
+}
+
 // Dates past what a 32-bit time_t holds convert like any other, both ways.
 TEST(ClockTest, UtcCalendarArithmeticHoldsPast2038AndBefore1901) {
     struct Case {

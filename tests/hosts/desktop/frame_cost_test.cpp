@@ -15,6 +15,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -184,6 +185,98 @@ TEST(SdlRendererFrameCost, ChangeRedrawsOnlyItsRegionAndLooksLikeAFullRedraw) {
         for (size_t i = 0; i < want.size(); ++i) differ += want[i] != got[i];
         EXPECT_EQ(differ, 0) << c.what << ": pixels differ from a full redraw";
     }
+}
+
+// Pictures and text are drawn as their inked part only; the margins they leave out must
+// not have shown, however the picture is scaled, turned, mirrored or cut by a fill.
+TEST(SdlRendererFrameCost, DrawingOnlyTheInkedPartPaintsWhatTheWholeEntryPaints) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driverAllocations;  // the GL driver keeps a few blocks to the end
+#endif
+    GlOutput out;
+    if (!out.sdl) GTEST_SKIP() << "no accelerated renderer here: " << SDL_GetError();
+    engine::PictureRegistry pictures;
+    // A soft-edged blob off centre in a wide clear margin, and a picture with no ink at all.
+    pictures.Register("blob", {64, 48, [](std::vector<uint32_t>& px, int w, int h) {
+                                   for (int y = 0; y < h; ++y)
+                                       for (int x = 0; x < w; ++x) {
+                                           const int dx = x - 40, dy = y - 20;
+                                           const int d2 = dx * dx + dy * dy;
+                                           const uint32_t a = d2 < 100 ? 255u : d2 < 160 ? static_cast<uint32_t>(255 - (d2 - 100) * 4) : 0u;
+                                           px[static_cast<size_t>(y * w + x)] = a << 24 | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 5) << 8 | 0x40u;
+                                       }
+                               }});
+    pictures.Register("clear", {32, 32, [](std::vector<uint32_t>& px, int, int) { std::fill(px.begin(), px.end(), 0u); }});
+    auto draw = [&](engine::IRenderer& r) {
+        r.Begin(Color::Rgb(0x202840));
+        engine::PictureDraw d;
+        d.picture = "blob";
+        const struct {
+            engine::Rect dst;
+            float rotation;
+            bool flip;
+            engine::FillMethod fill;
+            float amount;
+            bool fromEnd;
+        } draws[] = {
+            {{40, 60, 64, 48}, 0, false, engine::FillMethod::None, 1, false},
+            {{300, 40, 400, 300}, 0, false, engine::FillMethod::None, 1, false},
+            {{600, 500, 320, 240}, 33, false, engine::FillMethod::None, 1, false},
+            {{80, 600, 320, 240}, -70, true, engine::FillMethod::None, 1, false},
+            {{100, 1000, 480, 360}, 20, false, engine::FillMethod::Horizontal, 0.7f, false},
+            {{560, 1000, 480, 360}, 0, true, engine::FillMethod::Horizontal, 0.45f, true},
+            {{100, 1400, 480, 360}, 0, false, engine::FillMethod::Vertical, 0.4f, false},
+            {{600, 1400, 400, 300}, 150, false, engine::FillMethod::Vertical, 0.8f, true},
+        };
+        for (const auto& x : draws) {
+            d.dst = x.dst;
+            d.rotation = x.rotation;
+            d.flipX = x.flip;
+            d.fill = x.fill;
+            d.fillAmount = x.amount;
+            d.fillFromEnd = x.fromEnd;
+            d.tint = Color{1, 1, 1, 0.85f};
+            r.DrawPicture(d);
+        }
+        engine::PictureDraw none;
+        none.picture = "clear";
+        none.dst = {500, 1800, 100, 100};
+        r.DrawPicture(none);
+        engine::TextRun run;
+        run.utf8 = "Quest 7: find the key";
+        run.origin = {60, 1780};
+        run.size = 70;
+        run.color = Color::Rgb(0xFFD54F);
+        r.DrawText(run);
+        r.End();
+    };
+    desktop::FontBook fonts;
+    std::vector<uint32_t> trimmed, whole;
+    {
+        desktop::SdlRenderer r(out.sdl.get(), fonts, &pictures);
+        draw(r);
+        trimmed = Pixels(out.sdl.get());
+    }
+    {
+        desktop::SdlRenderer r(out.sdl.get(), fonts, &pictures);
+        r.SetTrimToInk(false);
+        draw(r);
+        whole = Pixels(out.sdl.get());
+    }
+    ASSERT_EQ(trimmed.size(), whole.size()) << SDL_GetError();
+    ASSERT_FALSE(whole.empty());
+    int differ = 0, far = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] == trimmed[i]) continue;
+        ++differ;
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((whole[i] >> shift) & 0xFF) - static_cast<int>((trimmed[i] >> shift) & 0xFF)) > 1)
+                ++far;
+    }
+    EXPECT_EQ(far, 0) << differ << " pixels differ, " << far << " channels by more than a level";
+    // The pictures did paint: the comparison is not of two empty frames.
+    const uint32_t clear = 0x202840u;
+    EXPECT_GT(std::count_if(whole.begin(), whole.end(), [&](uint32_t p) { return p != clear; }), 2000);
 }
 
 TEST(SdlRendererFrameCost, ChangeUnderAnOpaqueOverlayDrawsNothing) {

@@ -434,6 +434,20 @@ TEST_F(DriverFixture, RecordedPressNamesTheOperationOnlyWhenItReachesTheSameCont
     EXPECT_NE(text.find("press click:OnClick_Reset\n"), std::string::npos) << text;
 }
 
+TEST_F(DriverFixture, RecordedFingersKeepTheOrderTheyMovedIn) {
+    std::ostringstream script;
+    hosts::Recorder rec(engine, script);
+    rec.PointerDown({100, 100});
+    rec.PointerDown({900, 100}, 1);
+    rec.PointerMove({900, 300}, 1);
+    rec.PointerUp({100, 100});  // finger 0 lifts after finger 1 moved
+    rec.PointerUp({900, 300}, 1);
+    const std::string text = script.str();
+    EXPECT_NE(text.find("press 100.0,100.0\npress 900.0,100.0 1\nmove 900.0,300.0 1\nrelease\nrelease 1\n"),
+              std::string::npos)
+        << text;
+}
+
 namespace {
 
 // An immediate-mode button, as the remote test-mode switch draws one.
