@@ -34,9 +34,10 @@ target_link_libraries(web_deps INTERFACE
   ${PR_WEB_LIBS}/libfreetype.a ${PR_WEB_LIBS}/libfribidi.a ${PR_WEB_LIBS}/libpng.a ${PR_WEB_LIBS}/libz.a
   ${PR_WEB_LIBS}/libSDL2.a ${PR_WEB_LIBS}/libsqlite3.a)
 
-# The engine: fetch stands in for libcurl, so the curl client stays out.
+# The engine: the page's fetch (WebClientFetch.cpp) stands in for the worker threads and
+# the libcurl module, which stay out.
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${PR_SOURCE_DIR}/engine/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/web/WebClient\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/web/(WebClient|WebClientThreads|WebTransport)\\.cpp$")
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${PR_SOURCE_DIR})
 target_link_libraries(engine PUBLIC web_deps)
