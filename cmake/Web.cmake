@@ -20,7 +20,7 @@ endforeach()
 include_directories(BEFORE SYSTEM ${PR_SOURCE_DIR}/web/include)
 include_directories(SYSTEM ${PR_WEB_DEPS}/include ${PR_WEB_SYSINC})
 add_compile_definitions(FMT_HEADER_ONLY=1)
-add_compile_options(-fexceptions -O2)
+add_compile_options(-fexceptions)
 # clang's warning for typeid(*handle), where the dereference is the point (g++ has no such warning).
 add_compile_options(-Wno-potentially-evaluated-expression)
 # clang-only too: an engine reference the ad blocks keep for later use.
@@ -34,9 +34,10 @@ target_link_libraries(web_deps INTERFACE
   ${PR_WEB_LIBS}/libfreetype.a ${PR_WEB_LIBS}/libfribidi.a ${PR_WEB_LIBS}/libpng.a ${PR_WEB_LIBS}/libz.a
   ${PR_WEB_LIBS}/libSDL2.a ${PR_WEB_LIBS}/libsqlite3.a)
 
-# The engine: fetch stands in for libcurl, so the curl client stays out.
+# The engine: the page's fetch (WebClientFetch.cpp) stands in for the worker threads and
+# the libcurl module, which stay out.
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${PR_SOURCE_DIR}/engine/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/web/WebClient\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/web/(WebClient|WebClientThreads|WebTransport)\\.cpp$")
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${PR_SOURCE_DIR})
 target_link_libraries(engine PUBLIC web_deps)
@@ -86,6 +87,9 @@ set(WEB_PRELOAD "SHELL:--preload-file ${PR_SOURCE_DIR}/resources@/resources")
 if(PR_WEB_ASSETS)
   list(APPEND WEB_PRELOAD "SHELL:--preload-file ${PR_WEB_ASSETS}@/assets")
 endif()
+# The page is linked again when a file it packs or its shell changes.
+file(GLOB_RECURSE WEB_PACKED CONFIGURE_DEPENDS ${PR_SOURCE_DIR}/resources/* ${PR_WEB_ASSETS}/*)
+set_property(TARGET index APPEND PROPERTY LINK_DEPENDS ${WEB_PACKED} ${PR_SOURCE_DIR}/hosts/web/shell.html)
 set(PR_WEB_LIB_FUNCS ${CMAKE_BINARY_DIR}/library-funcs.json)
 file(WRITE ${PR_WEB_LIB_FUNCS} "[\"\$autoResumeAudioContext\", \"\$dynCall\"]")
 target_link_options(index PRIVATE

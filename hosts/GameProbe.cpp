@@ -17,7 +17,8 @@ GameProbe MakeGameProbe() {
                 {"open", tm->OpenQuestCount()}};
     };
     // The current quest's number counts the offered quests from 1, so the ones behind it are
-    // one fewer; with none left it stands one past the last.
+    // one fewer; with none left it stands one past the last. A skip sends its quest to the
+    // back of the list, so only solved quests are behind.
     p.finished = []() -> nlohmann::json {
         auto* tm = game::TaskManager::Instance();
         if (!tm) return nullptr;

@@ -8,11 +8,11 @@
 
 namespace game {
 
-void DragDetector::MouseDragBegin() { posX = GetEngine().input().mousePosition().x; }
+void DragDetector::MouseDragBegin(const engine::PointerEventData& pointer) { posX = pointer.position.x; }
 
-void DragDetector::MouseDragEnd() {
+void DragDetector::MouseDragEnd(const engine::PointerEventData& pointer) {
     if (delay) return;
-    const float x = GetEngine().input().mousePosition().x;
+    const float x = pointer.position.x;
     const bool tutorialDone = GetEngine().prefs().GetInt(Game::TutorialKey, 0) != 0;
     if (!tutorialDone || std::fabs(x - posX) < closeDist || x == posX) return;
     RightDrag = x > posX;

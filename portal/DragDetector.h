@@ -1,7 +1,9 @@
 #pragma once
 // The side bar's swipe detector: a horizontal swipe of at least closeDist pixels, after the
 // tutorial is done, raises Event with its direction in RightDrag; then it rests half a second.
+// It measures the finger that drags the bar, whatever other fingers are down.
 #include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
 
 #include <functional>
 
@@ -13,13 +15,14 @@ public:
     const float closeDist = 130;
     // Direction of the last accepted swipe (true: rightwards), shared by every detector.
     static inline bool RightDrag = false;
-    float posX = 0;
+    float posX = 0;  // where the swipe began
     bool delay = false;
 
     static constexpr double kDelaySeconds = 0.5;
 
-    void MouseDragBegin();
-    void MouseDragEnd();
+    // The bar's drag start and end, given that drag's pointer.
+    void MouseDragBegin(const engine::PointerEventData& pointer);
+    void MouseDragEnd(const engine::PointerEventData& pointer);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "portal/StoredDateTime.h"
 
+#include "engine/core/InvariantDate.h"
 #include "engine/core/Log.h"
 
 #include <charconv>
@@ -32,10 +33,10 @@ std::optional<int> ToInt(const std::string& s) {
 
 bool IsValidDate(const engine::DateTime& d) {
     if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12) return false;
-    const auto ymd = std::chrono::year{d.year} / std::chrono::month{static_cast<unsigned>(d.month)} /
-                     std::chrono::day{static_cast<unsigned>(d.day < 1 ? 0 : d.day)};
-    return d.day >= 1 && ymd.ok() && d.hour >= 0 && d.hour < 24 && d.minute >= 0 && d.minute < 60 && d.second >= 0 &&
-           d.second < 60;
+    // Checked against the month's length directly: std::chrono::day keeps only 8 bits, so day
+    // 529 would pass as the 17th.
+    return d.day >= 1 && d.day <= engine::DaysInMonth(d.year, d.month) && d.hour >= 0 && d.hour < 24 &&
+           d.minute >= 0 && d.minute < 60 && d.second >= 0 && d.second < 60;
 }
 
 std::string DefaultText(const engine::DateTime& d) {
@@ -84,8 +85,14 @@ int GetSecondSinceLastSession(engine::IPrefs& prefs, const engine::Clock& clock,
     }
     engine::Log::Info("Loaded data time: " + DefaultText(*stored));
     engine::Log::Info("Current data time: " + DefaultText(clock.LocalNow()));
-    const double seconds =
-        std::chrono::duration<double>(clock.UtcNowPoint() - engine::Clock::FromLocal(*stored)).count();
+    // Either time may sit at an end of what a time point holds, and the difference of the two
+    // ends does not fit in one: that counts as the longest span either way.
+    const auto now = clock.UtcNowPoint().time_since_epoch().count();
+    const auto then = engine::Clock::FromLocal(*stored).time_since_epoch().count();
+    std::chrono::system_clock::rep ticks = 0;
+    const double seconds = __builtin_sub_overflow(now, then, &ticks)
+                               ? (now > then ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity())
+                               : std::chrono::duration<double>(std::chrono::system_clock::duration(ticks)).count();
     const double whole = std::trunc(seconds);
     if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (whole <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();

@@ -1,12 +1,20 @@
 #include "quests/WaitTask.h"
 
+#include "engine/core/Input.h"
+
 namespace game {
 
 void WaitTask::Start() { StartCoroutine(Wait()); }
 
 bool WaitTask::PointerHeld() const {
-    // The first touch and the left button are one pointer in the engine's input.
-    return GetEngine().input().GetMouseButton(0);
+    // Any finger down counts: a second finger left on the screen after the first lifts
+    // still touches it.
+    const auto& input = GetEngine().input();
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const auto phase = input.GetTouch(i).phase;
+        if (phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled) return true;
+    }
+    return false;
 }
 
 engine::Routine WaitTask::Wait() {

@@ -1,6 +1,6 @@
 #pragma once
 // The wait quest: solved once the screen has been left untouched for `waitTime`, counted
-// in 0.01 steps of at least a frame each; a touch starts the count again.
+// in 0.01 steps of at least a frame each; any finger on the screen starts the count again.
 #include "quests/QuestDetector.h"
 
 #include "engine/core/Object.h"

@@ -234,8 +234,8 @@ void BuildBar(engine::GameObject& root, game::Game& g) {
     drag.Event = [gp] { gp->OnClick_LeftBar(true); };
     auto& swipe = bar.AddComponent<engine::EventTrigger>();
     game::DragDetector* dp = &drag;
-    swipe.AddListener(engine::EventTriggerType::BeginDrag, "MouseDragBegin", [dp](auto&) { dp->MouseDragBegin(); });
-    swipe.AddListener(engine::EventTriggerType::EndDrag, "MouseDragEnd", [dp](auto&) { dp->MouseDragEnd(); });
+    swipe.AddListener(engine::EventTriggerType::BeginDrag, "MouseDragBegin", [dp](auto& e) { dp->MouseDragBegin(e); });
+    swipe.AddListener(engine::EventTriggerType::EndDrag, "MouseDragEnd", [dp](auto& e) { dp->MouseDragEnd(e); });
     g.LeftBar = bar;
 
     auto& open = e.CreateObject("PointOpenLeftBar", &root);

@@ -13,6 +13,8 @@ PACKAGES=(
 )
 # The window benchmark runs under a virtual X server; only benchmark machines need it.
 if [ "${PR_BENCH:-0}" = "1" ]; then PACKAGES+=(xvfb xauth); fi
+# The fuzz targets need clang and its sanitizer and libFuzzer runtime (scripts/fuzz.sh).
+if [ "${PR_FUZZ:-0}" = "1" ]; then PACKAGES+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -29,4 +31,5 @@ fi
 BUILD_DIR="${BUILD_DIR:-build}"
 JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+# BUILD_TARGET builds one target (and what it needs) instead of everything.
+cmake --build "$BUILD_DIR" -j "$JOBS" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

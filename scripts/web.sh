@@ -79,7 +79,9 @@ if [ ! -f "$stamp" ] || [ -n "$(find "${GAME_DIRS[@]}" resources web/tools hosts
   $PY web/tools/subset_fonts.py "$ASSETS.tmp/fonts" /usr/share/fonts "${GAME_DIRS[@]}" resources >&2
   log "emoji: rendering the pictures the game draws"
   # A native tool of our own renders them the way the window does.
-  quiet cmake -S . -B build-web-tools -DCMAKE_BUILD_TYPE=Release -DPR_BUILD_TESTS=OFF
+  # -O2: g++ 12 at -O3 reports a false overlap in std::string copies (-Werror=restrict).
+  quiet cmake -S . -B build-web-tools -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DPR_BUILD_TESTS=OFF
   quiet cmake --build build-web-tools -j "$JOBS" --target pr-emoji-atlas
   $PY web/tools/emoji_list.py "${GAME_DIRS[@]}" > "$ASSETS.tmp/emoji.txt"
   build-web-tools/hosts/pr-emoji-atlas "$ASSETS.tmp/pictures" "$ASSETS.tmp/emoji.txt" >&2
@@ -91,7 +93,7 @@ fi
 
 # --- the game ---------------------------------------------------------------------------------
 log "building the game into build-web/"
-quiet emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+quiet emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" \
   -DPR_WEB_DEPS="$PREFIX" -DPR_WEB_ASSETS="$ASSETS"
 quiet cmake --build build-web -j "$JOBS"
 log "built: $(cd build-web && ls index.html index.js index.wasm index.data | tr '\n' ' ')"

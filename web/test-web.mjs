@@ -22,6 +22,14 @@ function serve(root) {
   root = resolve(root);
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (path === '/__baseline') {
+      // The benchmarks' baseline: a page that only shows one frame on a canvas.
+      res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
+      res.end('<!doctype html><link rel=icon href="data:,"><canvas id=c width=1080 height=1920></canvas><script>' +
+        'requestAnimationFrame(() => { c.getContext("2d").fillRect(0, 0, 9, 9);' +
+        ' requestAnimationFrame(() => { window.firstFrame = performance.now(); }); });</script>');
+      return;
+    }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -56,7 +64,7 @@ class Page {
   static async open(profile, url, log) {
     const context = await chromium.launchPersistentContext(profile, {
       executablePath: chromiumPath(), headless: true, args: FLAGS,
-      viewport: { width: 540, height: 960 }, deviceScaleFactor: 2 });
+      viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, hasTouch: true });
     const page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => log.push({ level: m.type(), text: m.text(), url: m.location().url }));
     page.on('pageerror', (e) => log.push({ level: 'pageerror', text: e.message }));
@@ -81,12 +89,14 @@ class Page {
 
   store() { return this.page.evaluate(() => Module.prStore || { written: 0, kept: 0 }); }
 
-  // A tap at the centre of the object, through the page's own mouse events.
-  async tap(scan, object) {
+  // A tap at the centre of the object, through the page's own mouse or touch events.
+  async tap(scan, object, touch = false) {
     const box = await this.page.locator('#canvas').boundingBox();
     const [x, y, w, h] = object.rect;
     const v = scan.view;
-    await this.page.mouse.click(box.x + v.x + (x + w / 2) * v.scale, box.y + v.y + (y + h / 2) * v.scale);
+    const px = box.x + v.x + (x + w / 2) * v.scale, py = box.y + v.y + (y + h / 2) * v.scale;
+    if (touch) await this.page.touchscreen.tap(px, py);
+    else await this.page.mouse.click(px, py);
   }
 
   async close() { await this.context.close(); }
@@ -218,7 +228,8 @@ async function check(game, outDir) {
         throw new Error(`"${step}" was asked for again after a reload: the answer was not kept`);
       seen.push(step);
       const before = (await page.store()).written;
-      await page.tap(scan, find(scan, step));
+      // A finger on a touch screen answers the consent form; the mouse does the rest.
+      await page.tap(scan, find(scan, step), step === 'Consent');
       if (reloadAfter.has(step)) {
         await until(`the answer to ${step} to be written`, async () => (await page.store()).written > before, 10);
         await page.goto(url);
@@ -247,6 +258,24 @@ async function check(game, outDir) {
     console.log(`web: start screen ${JSON.stringify(diff.size || [diff.sizeA, diff.sizeB])}, ` +
       `${(diff.differing * 100).toFixed(2)}% of pixels differ from the native one`);
     if (diff.differing > 0.008) throw new Error(`the start screen differs from the native one (${webShot}, ${nativeShot})`);
+
+    // A hidden page is an app in the background: no frames run until it is shown again.
+    const setHidden = (hidden) => page.page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await until('the app in the background', async () => (await page.scan()).background, 5);
+    const away = (await page.scan()).time;
+    await sleep(700);
+    const later = (await page.scan()).time;
+    if (later !== away) throw new Error(`game time ran on in the background (${away} -> ${later})`);
+    await setHidden(false);
+    await until('the app back in the foreground', async () => {
+      const s = await page.scan();
+      return !s.background && s.time > later;
+    }, 5);
+    console.log('web: a hidden page stops the game, showing it again resumes it');
 
     // A new visit goes straight to the start screen: the policy and the consent are stored.
     log.length = 0;
@@ -284,7 +313,10 @@ async function bench() {
   try {
     const page = await Page.open(profile, url, log);
     const first = await page.page.evaluate(() => Object.values(Module.prShown)[0]);
-    page.page.on('response', (r) => loaded.set(new URL(r.url()).pathname, true));
+    page.page.on('response', (r) => {
+      const path = new URL(r.url()).pathname;
+      if (!path.startsWith('/__')) loaded.set(path, true);
+    });
     // A returning player: the policy is accepted, so the page goes straight to the splash.
     await until('the policy', async () => find(await page.scan(), 'ApplyPolicy'));
     const scan = await page.scan();
@@ -295,8 +327,14 @@ async function bench() {
       await page.goto(url);
       runs.push(await until('the splash', () => page.page.evaluate(() => Module.prShown.Splash), 60));
     }
+    const baseline = [];
+    for (let i = 0; i < 3; i++) {
+      await page.page.goto(url.replace(/\/\?.*/, '/__baseline'));
+      baseline.push(await until('the baseline frame', () => page.page.evaluate(() => window.firstFrame), 30));
+    }
     await page.close();
     runs.sort((a, b) => a - b);
+    baseline.sort((a, b) => a - b);
     let raw = 0, gz = 0;
     for (const path of [...loaded.keys()]) {
       const file = join(buildDir, path === '/' ? 'index.html' : path);
@@ -307,7 +345,8 @@ async function bench() {
     }
     const mb = (n) => (n / 1e6).toFixed(2);
     console.log(`bench/web_load: first frame of a fresh install ${first.toFixed(0)} ms; ` +
-      `page load to the first splash frame ${runs[1].toFixed(0)} ms (median of 3; ${runs.map((r) => r.toFixed(0)).join(', ')})`);
+      `page load to the first splash frame ${runs[1].toFixed(0)} ms (median of 3; ${runs.map((r) => r.toFixed(0)).join(', ')}), ` +
+      `${(runs[1] / baseline[1]).toFixed(1)}x a page that shows one canvas frame (${baseline[1].toFixed(0)} ms)`);
     console.log(`bench/web_transfer: ${[...loaded.keys()].join(' ')}: ${mb(raw)} MB, gzipped ${mb(gz)} MB ` +
       `(target 3 MB: ${(gz / 3e6).toFixed(2)} of it)`);
     failOnErrors(log, 'the benchmark');

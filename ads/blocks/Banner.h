@@ -46,7 +46,7 @@ private:
     void OnLoadFailed(const sdk::AdError& error);
     void OnPaid(const sdk::AdValue& adValue);
 
-    engine::Engine& _engine;
+    [[maybe_unused]] engine::Engine& _engine;
     sdk::PrimaryAdNetwork& _network;
     std::string _bannerID;
     std::shared_ptr<sdk::BannerView> _banner;

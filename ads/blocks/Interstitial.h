@@ -46,7 +46,7 @@ private:
     void OnClosed();
     void OnShowFailed(const sdk::AdError& error);
 
-    engine::Engine& _engine;
+    [[maybe_unused]] engine::Engine& _engine;
     sdk::PrimaryAdNetwork& _network;
     std::string _interstitialSplashID;
     std::string _interstitialID;

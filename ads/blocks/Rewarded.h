@@ -34,7 +34,7 @@ private:
     void OnPaid(const sdk::AdValue& adValue);
     void RecordShowError(const sdk::AdError& error);
 
-    engine::Engine& _engine;
+    [[maybe_unused]] engine::Engine& _engine;
     sdk::PrimaryAdNetwork& _network;
     std::shared_ptr<sdk::FullScreenAd> _rewardBasedVideo;
     std::string _videoID;

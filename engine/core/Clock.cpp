@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -98,6 +99,22 @@ int64_t LocalOffsetAt(int64_t utcSeconds) {
     const DateTime local{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0};
     return SecondsOf(local) - (utcSeconds + shift);
 }
+
+// A shift moved by hand (the driver's clock command, a test) may reach past either end of
+// what a wall point holds: the clock then stops at that end instead of overflowing.
+system_clock::duration SaturatedTicks(duration<double> d) {
+    using Rep = system_clock::duration::rep;
+    const double ticks = duration_cast<duration<double, system_clock::period>>(d).count();
+    if (!(ticks < static_cast<double>(std::numeric_limits<Rep>::max()))) return system_clock::duration::max();
+    if (!(ticks > static_cast<double>(std::numeric_limits<Rep>::min()))) return system_clock::duration::min();
+    return system_clock::duration(static_cast<Rep>(ticks));
+}
+Clock::WallPoint SaturatedAdd(Clock::WallPoint p, system_clock::duration d) {
+    system_clock::duration::rep sum = 0;
+    if (__builtin_add_overflow(p.time_since_epoch().count(), d.count(), &sum))
+        return d.count() > 0 ? Clock::WallPoint::max() : Clock::WallPoint::min();
+    return Clock::WallPoint(system_clock::duration(sum));
+}
 }  // namespace
 
 Clock::Clock(bool virtualWall, std::optional<WallPoint> start)
@@ -115,10 +132,11 @@ void Clock::Advance(double dt) {
 }
 
 Clock::WallPoint Clock::UtcNowPoint() const {
-    auto shift = duration_cast<system_clock::duration>(_wallShift);
-    if (_virtual)
-        return _wallStart + duration_cast<system_clock::duration>(duration<double>(_unscaled)) + shift;
-    return system_clock::now() + shift;
+    const auto shift = SaturatedTicks(_wallShift);
+    if (shift == system_clock::duration::max()) return WallPoint::max();
+    if (shift == system_clock::duration::min()) return WallPoint::min();
+    if (_virtual) return SaturatedAdd(SaturatedAdd(_wallStart, SaturatedTicks(duration<double>(_unscaled))), shift);
+    return SaturatedAdd(system_clock::now(), shift);
 }
 
 DateTime Clock::UtcNow() const { return ToUtc(UtcNowPoint()); }

@@ -29,7 +29,8 @@ void Tell(GameObject& obj, const char* what, F&& f) {
         try {
             f(*c);
         } catch (const std::exception& e) {
-            Log::Errorf("{} of {} on \"{}\" failed: {}", what, TypeName(typeid(*c)), obj.name, e.what());
+            const Component& comp = *c;  // typeid of a plain reference: no side effect to warn about
+            Log::Errorf("{} of {} on \"{}\" failed: {}", what, TypeName(typeid(comp)), obj.name, e.what());
         }
     }
 }

@@ -147,7 +147,8 @@ void EventSystem::Send(const Ref<GameObject>& target, Kind kind, PointerEventDat
                 case Kind::Exit: c->OnPointerExit(data); break;
             }
         } catch (const std::exception& e) {
-            Log::Errorf("pointer handler {} on \"{}\" failed: {}", TypeName(typeid(*c)), target->Path(), e.what());
+            const Component& comp = *c;  // typeid of a plain reference: no side effect to warn about
+            Log::Errorf("pointer handler {} on \"{}\" failed: {}", TypeName(typeid(comp)), target->Path(), e.what());
         }
     }
 }

@@ -75,6 +75,9 @@ void Finish(emscripten_fetch_t* fetch, bool transferred) {
 
 WebClient::WebClient(Dispatcher& mainThread) : _main(mainThread), _shared(std::make_shared<Shared>()) {}
 
+// The page's fetch is the transport: there is no module to load.
+WebClient::WebClient(Dispatcher& mainThread, TransportLoader) : WebClient(mainThread) {}
+
 WebClient::~WebClient() { _shared->closed = true; }
 
 void WebClient::Get(WebRequest request, std::function<void(WebResult)> onDone) {

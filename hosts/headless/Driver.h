@@ -22,7 +22,7 @@ namespace hosts {
 struct GameProbe {
     std::function<nlohmann::json()> quest;   // {type, number, count, open} or null
     std::function<nlohmann::json()> charge;  // {energy, max, seconds} or null
-    std::function<nlohmann::json()> finished;  // quests behind the player, solved or skipped, or null
+    std::function<nlohmann::json()> finished;  // quests solved (a skipped one comes round again), or null
 };
 
 struct DriverOptions {

@@ -16,8 +16,8 @@ constexpr double kFrame = 1.0 / 60.0;
 std::string PointText(engine::Vec2 p) { return fmt::format("{:.1f},{:.1f}", p.x, p.y); }
 
 // Finger 0 goes unnamed, as the driver takes it by default.
-// (fmt rather than " " + to_string: g++ 12 reports a false -Werror=restrict there at -O2.)
-std::string FingerWord(int finger) { return finger == 0 ? std::string() : fmt::format(" {}", finger); }
+// (fmt, not " " + std::to_string: g++ 12 at -O2 reports a false -Werror=restrict there.)
+std::string FingerWord(int finger) { return finger == 0 ? "" : fmt::format(" {}", finger); }
 
 }  // namespace
 

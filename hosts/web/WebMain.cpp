@@ -350,6 +350,8 @@ EMSCRIPTEN_KEEPALIVE void pr_web_page_hidden() {
     WebGame* g = Game().get();
     if (!g) return;
     if (g->prefs) g->prefs->Flush(true);
+    // The analytics logs change outside the store: they go too (only what changed is written).
+    if (g->canSync) pr_js_syncfs(0);
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
 }
 
@@ -371,6 +373,8 @@ EMSCRIPTEN_KEEPALIVE char* pr_web_scan() {
     nlohmann::json out;
     if (g && g->engine && g->window) {
         out["scene"] = g->engine->activeScene();
+        out["time"] = g->engine->clock().time();
+        out["background"] = g->input->inBackground();
         const desktop::Viewport v = WindowViewport(g->window.get());
         out["view"] = {{"x", v.x}, {"y", v.y}, {"scale", v.scale}};
         out["objects"] = nlohmann::json::array();

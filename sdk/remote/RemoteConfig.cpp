@@ -26,8 +26,9 @@ int64_t ToSeconds(std::chrono::system_clock::time_point p) {
     return std::chrono::duration_cast<std::chrono::seconds>(p.time_since_epoch()).count();
 }
 
-// A JSON object of key -> text; numbers and booleans are taken in their JSON text form.
-std::optional<std::map<std::string, std::string>> ParseValues(const std::string& body, std::string& why) {
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> RemoteConfig::ParseValues(const std::string& body, std::string& why) {
     auto j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         why = "the answer is not a JSON object";
@@ -44,8 +45,6 @@ std::optional<std::map<std::string, std::string>> ParseValues(const std::string&
     }
     return out;
 }
-
-}  // namespace
 
 int64_t ConfigValue::LongValue() const {
     int64_t v = 0;
@@ -70,7 +69,8 @@ RemoteConfigSettings RemoteConfig::ReadSettings(const engine::Resources& resourc
     const char* name = RemoteConfigSettings::RecordName;
     engine::ReadField(*record, "url", s.url, name, Prefix);
     engine::ReadField(*record, "timeoutSeconds", s.timeoutSeconds, name, Prefix);
-    engine::ReadField(*record, "throttleSeconds", s.throttleSeconds, name, Prefix);
+    // A day without fetching is already "never"; far beyond, the throttle's end overflows the clock.
+    engine::ReadField(*record, "throttleSeconds", s.throttleSeconds, name, Prefix, {0, 86400});
     engine::ReadField(*record, "dependencyStatus", s.dependencyStatus, name, Prefix);
     if (!(s.timeoutSeconds > 0) || !std::isfinite(s.timeoutSeconds)) {
         engine::Log::Warningf("{}\"{}\": timeoutSeconds must be a positive number of seconds; using 5", Prefix, name);
@@ -213,10 +213,10 @@ void RemoteConfig::LoadCache() {
         if (v.is_string()) _active[k] = v.get<std::string>();
     // Seconds since 1970, up to the year 2200: a wild stored number would overflow the clock's
     // nanoseconds, and then counts as no fetch at all.
-    constexpr int64_t kLastSecond = 7258118399;
+    constexpr uint64_t kLastSecond = 7258118399;
     if (auto it = j.find("fetchTime"); it != j.end() && it->is_number_integer()) {
-        const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t(kLastSecond)
-                                                      : it->get<int64_t>() >= 0 && it->get<int64_t>() <= kLastSecond;
+        // The parser keeps every non-negative number unsigned, so a signed one is before 1970.
+        const bool inRange = it->is_number_unsigned() && it->get<uint64_t>() <= kLastSecond;
         if (inRange)
             _info.fetchTime = std::chrono::system_clock::time_point(std::chrono::seconds(it->get<int64_t>()));
         else

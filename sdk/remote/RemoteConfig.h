@@ -91,6 +91,9 @@ public:
 
     // Settings as read from the record; a malformed field is logged and defaulted.
     static RemoteConfigSettings ReadSettings(const engine::Resources& resources);
+    // A fetch's answer: a JSON object of key -> text, numbers and booleans taken in their
+    // JSON text form and other values skipped with a warning; absent, saying why, otherwise.
+    static std::optional<std::map<std::string, std::string>> ParseValues(const std::string& body, std::string& why);
 
 private:
     void Fail(const engine::TaskCompletionSource<void>& tcs, FetchFailureReason reason, const std::string& why);

@@ -1,5 +1,6 @@
 // The interstitial limitations at their edges: a finger held on the screen counts once
-// however long it stays down, and the time rule admits at exactly TimeLimit seconds.
+// however long it stays down (fingers added meanwhile are part of that touch), and the
+// time rule admits at exactly TimeLimit seconds.
 #include "AdsTestKit.h"
 #include "ads/blocks/Interstitial.h"
 #include "ads/blocks/Limitations.h"
@@ -29,6 +30,32 @@ TEST(PressCount, AHeldFingerCountsOncePerPress) {
     w.Press();
     EXPECT_EQ(limits.clickCount(), 2);
     EXPECT_TRUE(block->GetIsInterstitialCanLaunch()());
+}
+
+TEST(PressCount, FingersAddedWhileOneIsDownAreNotNewPresses) {
+    World w;
+    auto block = std::make_shared<ads::Interstitial>(w.engine, "s", "r", std::make_shared<RecordingAnalytics>(), nullptr);
+    ads::HalvaneAdsSettings settings;
+    settings.TimeLimit = 0;
+    settings.ClicksLimit = 2;
+    ads::Limitations limits(w.engine, settings, {block});
+    auto& input = w.engine.input();
+
+    input.PointerDown(0, {540, 900});
+    w.Frames(2);
+    for (int i = 0; i < 3; ++i) {  // a second finger taps three times beside the first
+        input.PointerDown(1, {200, 400});
+        w.Frames(1);
+        input.PointerUp(1);
+        w.Frames(1);
+    }
+    EXPECT_EQ(limits.clickCount(), 1);
+    EXPECT_FALSE(block->GetIsInterstitialCanLaunch()());
+    input.PointerUp(0);
+    w.Frames(2);
+    input.PointerDown(1, {200, 400});  // alone on the screen now: a press of its own
+    w.Frames(2);
+    EXPECT_EQ(limits.clickCount(), 2);
 }
 
 TEST(TimeRule, TheThirtySecondRuleAdmitsAtExactlyThirtySecondsAndNotOneSecondBefore) {

@@ -10,6 +10,7 @@
 #include "quests/Task_ClickEvent.h"
 
 #include "engine/store/MemoryPrefs.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 
 #include <functional>
@@ -154,10 +155,18 @@ inline void BuildPortalScreen(engine::Engine& e, PortalWidgets& w) {
     w.energy = &node("EnergyTxt", nullptr).AddComponent<engine::Text>();
     w.clock = &node("Timer", nullptr).AddComponent<engine::Text>();
     w.battery = &node("Battery", nullptr).AddComponent<engine::Image>();
-    auto& dragObj = node("Drag", w.bar);
+    // The swipe surface, wired as the scene wires the bar, but kept still (canvas y 510..1410)
+    // so a test's strokes land on it wherever the bar has slid.
+    auto& dragObj = node("Drag", nullptr);
+    engine::EnsureRectTransform(dragObj).SetRect(0, 510, 1080, 900);
+    dragObj.AddComponent<engine::Image>();
     w.drag = &dragObj.AddComponent<game::DragDetector>();
     game::Game* gp = &g;
     w.drag->Event = [gp] { gp->OnClick_LeftBar(true); };
+    game::DragDetector* dp = w.drag;
+    auto& swipe = dragObj.AddComponent<engine::EventTrigger>();
+    swipe.AddListener(engine::EventTriggerType::BeginDrag, "MouseDragBegin", [dp](auto& e) { dp->MouseDragBegin(e); });
+    swipe.AddListener(engine::EventTriggerType::EndDrag, "MouseDragEnd", [dp](auto& e) { dp->MouseDragEnd(e); });
 
     g.LeftBar = *w.bar;
     g.PointOpenLeftBar = *w.openPoint;

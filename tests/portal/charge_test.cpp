@@ -1,8 +1,12 @@
 #include "PortalWorld.h"
 
+#include "engine/store/MemoryPrefs.h"
 #include "engine/store/SqlitePrefs.h"
+#include "portal/StoredDateTime.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace gametest;
 using game::Game;
@@ -93,8 +97,29 @@ TEST(StoredDateTimeTest, SixIntegersOfARealDateReadBackAndAnythingElseDoesNot) {
     EXPECT_EQ(game::ParseStoredDateTime("2024;2;29;23;59;59"), (engine::DateTime{2024, 2, 29, 23, 59, 59, 0}));
     EXPECT_EQ(game::ParseStoredDateTime("2024;3;1;0;0;0;extra"), first);
     for (const char* bad : {"2023;2;29;0;0;0", "2024;3;0;0;0;0", "2024;0;1;0;0;0", "2024;3;1;0;60;0", "2024;3;1;0;0;-1",
-                            "2024;3;1;0;0", "", "clear", "2024;3;1; 0;0;0"})
+                            "2024;3;1;0;0", "", "clear", "2024;3;1; 0;0;0",
+                            // days past 255: a day kept in 8 bits would read 529 as the 17th
+                            "2024;2;529;23;59;59", "2024;1;257;0;0;0"})
         EXPECT_EQ(game::ParseStoredDateTime(bad), std::nullopt) << bad;
+}
+
+TEST(StoredDateTimeTest, SecondsSinceATimeAtTheFarEndOfTheCalendarSaturate) {
+    // The clock stopped at one end of what it holds, the stored time at the other: the span
+    // is longer than a time point holds, so it reads as the longest a count of seconds holds.
+    struct Case {
+        double shift;
+        const char* stored;
+        int expected;
+    } cases[] = {{1e10, "1;1;1;0;0;0", std::numeric_limits<int>::max()},
+                 {-1e10, "9999;12;31;23;59;59", std::numeric_limits<int>::min()},
+                 {0, "2026;12;23;9;59;0", 60}};
+    for (const auto& c : cases) {
+        engine::Clock clock(true, Start());
+        clock.ShiftWall(c.shift);
+        engine::MemoryPrefs prefs;
+        prefs.SetString("When", c.stored);
+        EXPECT_EQ(game::GetSecondSinceLastSession(prefs, clock, "When"), c.expected) << c.stored;
+    }
 }
 
 TEST(ChargeTest, ClockTextShowsTheWholeMinutesStillNeededAndTheSeconds) {

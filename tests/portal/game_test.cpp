@@ -195,20 +195,26 @@ TEST(GameBarTest, ATapOpensTheBarWithEasingAndTheNextClosesIt) {
     EXPECT_FLOAT_EQ(g.targetPos, g.basePos);
 }
 
+// A stroke of `finger` across the bar's swipe surface at y 900: a small move down starts the
+// drag where the finger went down, then it runs to `to` and lifts.
+void SwipeBar(PortalWorld& pw, float from, float to, int finger = 0) {
+    const auto surface = engine::EnsureRectTransform(pw.w.drag->gameObject()).WorldRect();
+    ASSERT_TRUE(surface.Contains({from, 900})) << from;
+    auto& input = pw.E().input();
+    input.PointerDown(finger, {from, 900});
+    pw.Frames(1);
+    input.PointerMove(finger, {from, 930});
+    pw.Frames(1);
+    input.PointerMove(finger, {to, 930});
+    pw.Frames(1);
+    input.PointerUp(finger);
+    pw.Frames(1);
+}
+
 TEST(GameBarTest, SwipesOpenAndCloseOnlyWhenLongEnoughAfterTheTutorialAndNotWithinHalfASecond) {
     PortalWorld pw;
     auto& g = pw.Open();
-    auto& input = pw.E().input();
-    auto swipe = [&](float from, float to) {
-        input.PointerDown({from, 900});
-        pw.Frames(1);
-        pw.w.drag->MouseDragBegin();
-        input.PointerMove({to, 900});
-        pw.Frames(1);
-        pw.w.drag->MouseDragEnd();
-        input.PointerUp();
-        pw.Frames(1);
-    };
+    auto swipe = [&](float from, float to) { SwipeBar(pw, from, to); };
     swipe(100, 400);  // tutorial not done
     EXPECT_FLOAT_EQ(g.targetPos, g.basePos);
 
@@ -225,6 +231,22 @@ TEST(GameBarTest, SwipesOpenAndCloseOnlyWhenLongEnoughAfterTheTutorialAndNotWith
     EXPECT_FLOAT_EQ(g.targetPos, g.basePos);
     EXPECT_FALSE(game::DragDetector::RightDrag);
     EXPECT_EQ(pw.w.barImg->picture, "bar-closed");
+}
+
+TEST(GameBarTest, ASwipeIsMeasuredOnTheFingerThatMakesItWhileAnotherRestsOnTheBar) {
+    PortalWorld pw;
+    auto& g = pw.Open();
+    pw.Prefs().SetInt(Game::TutorialKey, 1);
+    auto& input = pw.E().input();
+    input.PointerDown(0, {50, 700});  // the first finger stays still on the bar
+    pw.Frames(1);
+    SwipeBar(pw, 100, 400, 1);
+    EXPECT_FLOAT_EQ(g.targetPos, g.openPos);
+    pw.Seconds(0.5);
+    SwipeBar(pw, 700, 650, 1);  // 50 px: too short, though the resting finger is 650 px away
+    EXPECT_FLOAT_EQ(g.targetPos, g.openPos);
+    SwipeBar(pw, 600, 200, 1);
+    EXPECT_FLOAT_EQ(g.targetPos, g.basePos);
 }
 
 // ---------------------------------------------------------------- leaving

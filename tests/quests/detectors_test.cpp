@@ -285,6 +285,26 @@ TEST(WaitTaskTest, TouchRestartsTheCountAndAnUntouchedScreenSolvesAfter499Waits)
     EXPECT_TRUE(tm.TaskIsDone());
 }
 
+TEST(WaitTaskTest, AnyFingerLeftOnTheScreenKeepsTheCountAtZero) {
+    DetectorWorld w(TaskType::Wait_Wait);
+    auto& tm = w.Start();
+    w.Object("Wait").AddComponent<game::WaitTask>();
+    w.Frames(2);
+    auto& input = w.E().input();
+    input.PointerDown(0, {100, 100});
+    w.Frames(1);
+    input.PointerDown(1, {500, 900});
+    w.Frames(1);
+    input.PointerUp(0);  // the first finger lifts, the second stays down
+    w.Frames(600);
+    EXPECT_FALSE(tm.TaskIsDone()) << "a finger is still on the screen";
+    input.PointerUp(1);
+    w.Frames(495);
+    EXPECT_FALSE(tm.TaskIsDone()) << "the count restarts from the last lift";
+    w.Frames(8);
+    EXPECT_TRUE(tm.TaskIsDone());
+}
+
 // ---------------------------------------------------------------- app events
 
 TEST(AplicationEventTaskTest, HideReactsToFocusLossAndTurnOffScreenOnlyToThePause) {

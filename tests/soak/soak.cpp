@@ -797,7 +797,16 @@ private:
     // again until the wanted object is up, as a player would.
     static void TapRisen(Player& p, const std::string& line, const std::string& sel) {
         const std::string portal = sel.find("/MaskUP/") != std::string::npos ? "UpPortal" : "DownPortal";
+        // A tap with a second finger while the first holds the portal: hold it anew.
+        const bool held = line.size() > 4 + sel.size() + 1;
         for (int i = 0; i < 12 && p.Say(line) != "ok"; ++i) {
+            if (held) {
+                p.Say("release");
+                p.Say("wait 1");
+                p.Say("press name:Canvas/Game/" + portal);
+                p.Say("wait 0.8");
+                continue;
+            }
             // The charge lasts differently once restarts let it refill: take the offer.
             if (Player::Visible(p.Dump(), "OnClick_YesShowADS")) {
                 p.Say("tap click:OnClick_YesShowADS");

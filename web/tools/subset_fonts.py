@@ -27,6 +27,9 @@ FILES = [
 ]
 
 
+CJK_FAMILIES = {"Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC", "Noto Sans CJK TC"}
+
+
 def used_text(folders):
     text = set(chr(c) for c in range(0x20, 0x7F))
     text.update("\u00a0\u2026\u201c\u201d\u2018\u2019\u00ab\u00bb\u2013\u2014\u00b7\u2022")
@@ -70,11 +73,16 @@ def main():
         dst = os.path.join(out, rel)
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         if rel.endswith(".ttc"):
+            # The faces the game opens (JP, KR, SC, TC) come first; the rest is left out.
             collection = TTCollection(src)
-            faces = [cut(TTFont(src, fontNumber=i), text) for i in range(len(collection.fonts))]
+            count = 0
+            while count < len(collection.fonts) and \
+                    collection.fonts[count]["name"].getDebugName(1) in CJK_FAMILIES:
+                count += 1
+            faces = [cut(TTFont(src, fontNumber=i), text) for i in range(count)]
             result = TTCollection()
             result.fonts = faces
-            result.save(dst)
+            result.save(dst, shareTables=True)
         else:
             cut(TTFont(src), text).save(dst)
         total += os.path.getsize(dst)

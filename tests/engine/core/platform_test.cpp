@@ -81,6 +81,31 @@ TEST(ClockTest, CalendarTimesPastWhatAWallPointHoldsSaturateInsteadOfOverflowing
     EXPECT_EQ(Clock::ToUtc(*Clock::ParseIso8601("2200-12-31T23:59:59Z")), (DateTime{2200, 12, 31, 23, 59, 59, 0}));
 }
 
+TEST(ClockTest, AWallClockMovedPastEitherEndStopsThereInsteadOfOverflowing) {
+    const auto start = *Clock::ParseIso8601("2026-12-23T10:00:00Z");
+    struct Case {
+        double shift;
+        Clock::WallPoint expected;
+    } cases[] = {{1e10, Clock::WallPoint::max()}, {1e300, Clock::WallPoint::max()},
+                 {-1e10, Clock::WallPoint::min()}, {-1e300, Clock::WallPoint::min()}};
+    for (const auto& c : cases) {
+        for (bool virtualWall : {true, false}) {
+            Clock clock(virtualWall, start);
+            clock.Advance(1.0 / 60);
+            clock.ShiftWall(c.shift);
+            EXPECT_EQ(clock.UtcNowPoint(), c.expected) << c.shift << (virtualWall ? " virtual" : " real");
+            // Both ends still read as calendar times.
+            EXPECT_EQ(clock.UtcNow().year, c.shift > 0 ? 2262 : 1677) << c.shift;
+            (void)clock.LocalNow();
+        }
+    }
+    // Moved out and back again, the clock reads where it started.
+    Clock clock(true, start);
+    clock.ShiftWall(1e10);
+    clock.ShiftWall(-1e10);
+    EXPECT_EQ(clock.UtcNowPoint(), start);
+}
+
 // Dates past what a 32-bit time_t holds convert like any other, both ways.
 TEST(ClockTest, UtcCalendarArithmeticHoldsPast2038AndBefore1901) {
     struct Case {
@@ -91,7 +116,8 @@ TEST(ClockTest, UtcCalendarArithmeticHoldsPast2038AndBefore1901) {
         {{2038, 1, 19, 3, 14, 7, 0}, 2147483647},  {{2038, 1, 19, 3, 14, 8, 0}, 2147483648},
         {{2040, 2, 29, 12, 0, 0, 0}, 2214129600},  {{2100, 3, 1, 0, 0, 0, 0}, 4107542400},
         {{1969, 12, 31, 23, 59, 59, 0}, -1},        {{1901, 12, 13, 20, 45, 51, 0}, -2147483649},
-        {{2200, 12, 31, 23, 59, 59, 0}, 7289654399},
+        {{2200, 12, 31, 23, 59, 59, 0}, 7289654399}, {{2000, 2, 29, 0, 0, 0, 0}, 951782400},
+        {{2004, 12, 31, 23, 59, 59, 0}, 1104537599},
     };
     for (const auto& c : cases) {
         const auto p = Clock::FromUtc(c.utc);
@@ -140,6 +166,15 @@ TEST_F(LocalZoneTest, LocalTimesFollowTheZoneRulesInEveryYear) {
         const auto p = Clock::FromUtc(c.utc);
         EXPECT_EQ(Clock::ToLocal(p), c.local) << "UTC year " << c.utc.year << " month " << c.utc.month;
         EXPECT_EQ(Clock::FromLocal(c.local), p) << "local year " << c.local.year << " month " << c.local.month;
+    }
+    // Summer time starts on the second Sunday of March, also in years looked up through an
+    // equivalent one (2100 is no leap year; 2200 neither): the day before is still winter.
+    struct Start {
+        int year, day;
+    };
+    for (const Start s : {Start{2100, 14}, Start{2150, 8}, Start{2200, 9}}) {
+        EXPECT_EQ(Clock::ToLocal(Clock::FromUtc({s.year, 3, s.day - 1, 12, 0, 0, 0})).hour, 7) << s.year;
+        EXPECT_EQ(Clock::ToLocal(Clock::FromUtc({s.year, 3, s.day, 12, 0, 0, 0})).hour, 8) << s.year;
     }
     // A local ISO time (no zone) is read in the zone, summer time included.
     EXPECT_EQ(Clock::ParseIso8601("2099-07-01T08:00:00"), Clock::FromUtc({2099, 7, 1, 12, 0, 0, 0}));

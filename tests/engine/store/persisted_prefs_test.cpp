@@ -90,6 +90,33 @@ TEST(PersistedPrefsTest, AFailedSyncKeepsTheWritesWaitingAndIsRetried) {
     ASSERT_EQ(sync.running.size(), 1u) << "retried at the next flush";
     sync.Finish(true);
     EXPECT_EQ(prefs.kept(), 1u);
+    EXPECT_TRUE(log.Contains("lasting storage takes the writes again"));
+}
+
+TEST(PersistedPrefsTest, EveryKindOfWriteReachesTheStoreAndIsCounted) {
+    FakeSync sync;
+    PersistedPrefs prefs(std::make_unique<MemoryPrefs>(), sync.fn());
+    prefs.SetInt("i", 1);
+    prefs.SetFloat("f", 2.5f);
+    prefs.SetString("s", "x");
+    EXPECT_EQ(prefs.GetFloat("f"), 2.5f);
+    EXPECT_EQ(prefs.GetString("s"), "x");
+    prefs.DeleteKey("i");
+    EXPECT_FALSE(prefs.HasKey("i"));
+    prefs.DeleteAll();
+    EXPECT_FALSE(prefs.HasKey("s"));
+    EXPECT_EQ(prefs.written(), 5u);
+}
+
+TEST(PersistedPrefsTest, AStoreClosingWithWritesLeftStartsASyncForThemEvenWhileOneRuns) {
+    FakeSync sync;
+    {
+        PersistedPrefs prefs(std::make_unique<MemoryPrefs>(), sync.fn());
+        prefs.SetInt("a", 1);
+        prefs.Flush();
+        prefs.SetInt("b", 2);
+    }
+    EXPECT_EQ(sync.running.size(), 2u) << "the writes after the running sync would be lost";
 }
 
 TEST(PersistedPrefsTest, ARefusedWriteIsNotCountedAndAGoneStoreIgnoresALateSync) {

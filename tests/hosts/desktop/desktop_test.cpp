@@ -639,8 +639,12 @@ TEST_F(DesktopInputTest, KeysStandInForSensorsAndTheBackKey) {
     Send({Key(SDL_KEYDOWN, SDLK_ESCAPE)});
     Frame();
     EXPECT_TRUE(e.input().GetKeyDown(engine::KeyCode::Escape));
+    EXPECT_FALSE(e.input().GetKeyDown(engine::KeyCode::Return));
     Frame();
     EXPECT_FALSE(e.input().GetKeyDown(engine::KeyCode::Escape));
+    Send({Key(SDL_KEYDOWN, SDLK_KP_ENTER)});
+    Frame();
+    EXPECT_TRUE(e.input().GetKeyDown(engine::KeyCode::Return));
 }
 
 TEST_F(DesktopInputTest, LeavingTheWindowIsTheAppGoingToTheBackground) {
@@ -681,6 +685,15 @@ TEST_F(DesktopInputTest, ClosingTheWindowQuitsTheApp) {
     EXPECT_EQ(Send({Window(SDL_WINDOWEVENT_CLOSE)}), desktop::DesktopInput::Result::Quit);
     EXPECT_TRUE(e.quitRequested());
     EXPECT_EQ(probe->events, std::vector<std::string>{"quit"});
+}
+
+TEST(DesktopInputQuit, TheSystemsQuitRequestQuitsTheApp) {
+    engine::Engine e;
+    desktop::DesktopInput input(e);
+    SDL_Event ev{};
+    ev.type = SDL_QUIT;
+    EXPECT_EQ(input.Handle(ev, desktop::Viewport::Fit(600, 600)), desktop::DesktopInput::Result::Quit);
+    EXPECT_TRUE(e.quitRequested());
 }
 
 // ---------------------------------------------------------------- sound

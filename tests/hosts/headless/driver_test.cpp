@@ -1,11 +1,14 @@
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryPrefs.h"
 #include "hosts/DemoScene.h"
+#include "hosts/GameProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Widgets.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/Recorder.h"
+
+#include "support/game/quest_world.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +308,35 @@ TEST_F(DriverFixture, DumpGivesCanvasRectsAndASubtreeOnRequest) {
     EXPECT_EQ(Say("dump name:Ghost"), "error: no visible object named \"Ghost\"");
 }
 
+TEST(DriverDumpFinished, CountsTheSolvedQuestsBehindThePlayerFromNoneToAll) {
+    gametest::QuestWorld w;
+    DriverOptions opt;
+    opt.probe = MakeGameProbe();
+    Driver driver(*w.engine, opt);
+    auto dump = [&] { return nlohmann::json::parse(driver.Execute("dump").line); };
+    EXPECT_TRUE(dump()["finished"].is_null()) << "no quest manager yet";
+
+    w.Start();
+    EXPECT_EQ(dump()["finished"], 0);
+    w.SolveCurrent();
+    w.SolveCurrent();
+    EXPECT_EQ(dump()["finished"], 2);
+    const auto skipped = w.Manager().GetCurrentTaskType();
+    w.Manager().Skip();
+    EXPECT_EQ(dump()["finished"], 2) << "a skipped quest comes round again, so it is not behind";
+    w.engine->LoadSceneNow("Other");
+    EXPECT_EQ(dump()["finished"], 2) << "rebuilt from the store";
+
+    const int offered = static_cast<int>(gametest::OfferedOrder().size());
+    for (int i = 2; i < offered - 1; ++i) w.SolveCurrent();
+    EXPECT_EQ(dump()["finished"], offered - 1);
+    ASSERT_EQ(w.Manager().GetCurrentTaskType(), skipped) << "the skipped quest is the last one left";
+    w.SolveCurrent();
+    const auto end = dump();
+    EXPECT_EQ(end["finished"], offered);
+    EXPECT_TRUE(end["quest"].is_null());
+}
+
 // ---------------------------------------------------------------- store kinds
 
 TEST(DriverExpectPref, ComparesByTheKindTheRowHolds) {
@@ -432,6 +464,20 @@ TEST_F(DriverFixture, RecordedPressNamesTheOperationOnlyWhenItReachesTheSameCont
     EXPECT_NE(text.find("press 540.0,1180.0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("press click:OnClick_Add\n"), std::string::npos) << text;
     EXPECT_NE(text.find("press click:OnClick_Reset\n"), std::string::npos) << text;
+}
+
+TEST_F(DriverFixture, RecordedFingersKeepTheOrderTheyMovedIn) {
+    std::ostringstream script;
+    hosts::Recorder rec(engine, script);
+    rec.PointerDown({100, 100});
+    rec.PointerDown({900, 100}, 1);
+    rec.PointerMove({900, 300}, 1);
+    rec.PointerUp({100, 100});  // finger 0 lifts after finger 1 moved
+    rec.PointerUp({900, 300}, 1);
+    const std::string text = script.str();
+    EXPECT_NE(text.find("press 100.0,100.0\npress 900.0,100.0 1\nmove 900.0,300.0 1\nrelease\nrelease 1\n"),
+              std::string::npos)
+        << text;
 }
 
 namespace {

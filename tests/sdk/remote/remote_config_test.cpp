@@ -156,3 +156,14 @@ TEST(RemoteConfig, ACorruptCacheFileStartsEmpty) {
     ConfigWorld world(nlohmann::json{{"url", ""}}, dir);
     EXPECT_EQ(world.config().GetValue("a").Source, ValueSource::StaticValue);
 }
+
+TEST(RemoteConfig, AThrottleBeyondADayKeepsTheDefaultSoItsEndStaysOnTheClock) {
+    for (double throttle : {86401.0, 1e300}) {
+        engine::Resources resources;
+        resources.Put(RemoteConfigSettings::RecordName, nlohmann::json{{"throttleSeconds", throttle}});
+        EXPECT_EQ(RemoteConfig::ReadSettings(resources).throttleSeconds, 0) << throttle;
+    }
+    engine::Resources resources;
+    resources.Put(RemoteConfigSettings::RecordName, nlohmann::json{{"throttleSeconds", 86400}});
+    EXPECT_EQ(RemoteConfig::ReadSettings(resources).throttleSeconds, 86400);
+}
