@@ -227,6 +227,8 @@ TEST(SdlRendererFrameCost, DrawingOnlyTheInkedPartPaintsWhatTheWholeEntryPaints)
             {{560, 1000, 480, 360}, 0, true, engine::FillMethod::Horizontal, 0.45f, true},
             {{100, 1400, 480, 360}, 0, false, engine::FillMethod::Vertical, 0.4f, false},
             {{600, 1400, 400, 300}, 150, false, engine::FillMethod::Vertical, 0.8f, true},
+            {{700, 60, 360, 90}, 0, false, engine::FillMethod::None, 1, false},  // squashed
+            {{720, 200, 90, 280}, 10, true, engine::FillMethod::None, 1, false},  // stretched
         };
         for (const auto& x : draws) {
             d.dst = x.dst;
@@ -277,6 +279,26 @@ TEST(SdlRendererFrameCost, DrawingOnlyTheInkedPartPaintsWhatTheWholeEntryPaints)
     // The pictures did paint: the comparison is not of two empty frames.
     const uint32_t clear = 0x202840u;
     EXPECT_GT(std::count_if(whole.begin(), whole.end(), [&](uint32_t p) { return p != clear; }), 2000);
+
+    // Text drawn 1:1 lands where the screenshot renderer, which draws whole lines, puts it.
+    desktop::SoftwareCanvas shot(fonts, &pictures, kW, kH);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    draw(shot.renderer());
+    auto inkRows = [&](auto pixel) {
+        SDL_Rect box{kW, kH, 0, 0};
+        int right = -1, bottom = -1;
+        for (int y = 1780 * kH / 1920; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if ((pixel(x, y) & 0xFFFFFF) != clear && ((pixel(x, y) >> 16) & 0xFF) > 0xC0) {
+                    box.x = std::min(box.x, x), box.y = std::min(box.y, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
+                }
+        return std::vector<int>{box.x, box.y, right, bottom};
+    };
+    const auto inGl = inkRows([&](int x, int y) { return trimmed[static_cast<size_t>(y * kW + x)]; });
+    const auto inShot = inkRows([&](int x, int y) { return shot.Pixel(x, y); });
+    EXPECT_GE(inGl[2], inGl[0] + 20) << "the text drew";
+    EXPECT_EQ(inGl, inShot) << "text box (left, top, right, bottom) in the window vs the screenshot";
 }
 
 TEST(SdlRendererFrameCost, ChangeUnderAnOpaqueOverlayDrawsNothing) {

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kSide = 20;  // 24 with the borders
 
-desktop::SurfacePtr Square(uint32_t argb) {
-    desktop::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888));
+desktop::SurfacePtr Square(uint32_t argb, int side = kSide) {
+    desktop::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(s.get(), nullptr, argb);
     // One odd corner, so an entry copied with an offset or flipped shows.
     static_cast<uint32_t*>(s->pixels)[0] = 0xFF010203u;
@@ -106,4 +106,19 @@ TEST(TextureAtlasTest, WhatCanNeverFitIsRefusedAndAFreedShelfIsUsedAgain) {
     ASSERT_TRUE(reused);
     EXPECT_EQ(reused->shelf, 0);
     EXPECT_EQ(canvas.Show(atlas, *reused).second, 0xFFFF0000u);
+}
+
+TEST(TextureAtlasTest, AnEntryGoesToTheTightestShelfThatTakesIt) {
+    Canvas canvas;
+    ASSERT_TRUE(canvas.r) << SDL_GetError();
+    TextureAtlas atlas(canvas.r.get(), 192, 96, 1, 192, 96);
+    desktop::SurfacePtr small = Square(0xFF112233u), large = Square(0xFF445566u, 28);
+    const auto a = atlas.Add(small.get());  // opens a shelf 24 high
+    const auto b = atlas.Add(large.get());  // too tall for it: a shelf 32 high
+    const auto c = atlas.Add(small.get());  // fits both; the 24 one wastes nothing
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->shelf, 0);
+    EXPECT_EQ(b->shelf, 1);
+    EXPECT_EQ(c->shelf, 0);
+    EXPECT_EQ(canvas.Show(atlas, *c).second, 0xFF112233u);
 }
