@@ -5,11 +5,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace benchdisplay {
+
+// The window is the point of these benchmarks: never the offscreen driver, never a real sound
+// card, and a private runtime folder when the session gives none.
+inline void PrepareWindowEnvironment() {
+    namespace fs = std::filesystem;
+    if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "offscreen") unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string rt = (fs::temp_directory_path() / ("pr-rt-" + std::to_string(getuid()))).string();
+        fs::create_directories(rt);
+        fs::permissions(rt, fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
+    }
+}
 
 inline void EnsureDisplay(int argc, char** argv, const char* program) {
     const char* display = std::getenv("DISPLAY");

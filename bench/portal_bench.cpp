@@ -163,14 +163,7 @@ void Line(const char* what, const benchtiming::Timing& t, const benchtiming::Tim
 
 int main(int argc, char** argv) {
     engine::Log::SetEnabled(false);
-    if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "offscreen") unsetenv("SDL_VIDEODRIVER");
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string rt = (fs::temp_directory_path() / ("pr-rt-" + std::to_string(getuid()))).string();
-        fs::create_directories(rt);
-        fs::permissions(rt, fs::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
-    }
+    benchdisplay::PrepareWindowEnvironment();
     benchdisplay::EnsureDisplay(argc, argv, "portal_bench");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

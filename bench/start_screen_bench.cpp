@@ -162,14 +162,7 @@ struct Rig {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "offscreen") unsetenv("SDL_VIDEODRIVER");
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string rt = (fs::temp_directory_path() / ("pr-rt-" + std::to_string(getuid()))).string();
-        fs::create_directories(rt);
-        fs::permissions(rt, fs::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
-    }
+    benchdisplay::PrepareWindowEnvironment();
     if (argc > 1 && std::string(argv[1]) == "--child") {
         engine::Log::SetEnabled(false);
         return RunChild();

@@ -411,15 +411,7 @@ int main(int argc, char** argv) {
         else if (a == "--objects" && i + 1 < argc) sizes = {std::max(1, std::atoi(argv[++i]))};
         else rest.push_back(argv[i]);
     }
-    // The window is the point here: never the offscreen driver, never a real sound card.
-    if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "offscreen") unsetenv("SDL_VIDEODRIVER");
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string rt = (fs::temp_directory_path() / ("pr-rt-" + std::to_string(getuid()))).string();
-        fs::create_directories(rt);
-        fs::permissions(rt, fs::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
-    }
+    benchdisplay::PrepareWindowEnvironment();
     if (!child.empty()) return RunChild(child, demo, from, until);
     benchdisplay::EnsureDisplay(argc, argv, "window_bench");
 
