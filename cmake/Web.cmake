@@ -43,25 +43,7 @@ target_include_directories(engine PUBLIC ${PR_SOURCE_DIR})
 target_link_libraries(engine PUBLIC web_deps)
 target_compile_definitions(engine PUBLIC PR_APP_VERSION="${PROJECT_VERSION}" PR_PACKAGED_RESOURCES="/resources")
 
-function(pr_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
-  set(srcs)
-  foreach(d ${L_DIRS})
-    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PR_SOURCE_DIR}/${d}/*.cpp)
-    list(APPEND srcs ${s})
-  endforeach()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PR_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${L_DEPS})
-endfunction()
-
-pr_layer(sdk DIRS sdk DEPS engine)
-pr_layer(contracts DIRS contracts DEPS engine)
-pr_layer(analytics DIRS analytics DEPS contracts sdk)
-pr_layer(ads DIRS ads DEPS contracts sdk)
-pr_layer(remote DIRS remote DEPS contracts sdk)
-pr_layer(game DIRS bootstrap quests portal texts entry_gift privacy DEPS contracts sdk ads analytics remote)
-pr_layer(scenes DIRS scenes DEPS game)
+include(${PR_SOURCE_DIR}/cmake/Layers.cmake)
 
 # What the page shares with the window host: drawing, fonts, sound, input.
 set(WEB_HOST_SOURCES
