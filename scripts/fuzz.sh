@@ -4,6 +4,9 @@
 # never grow the committed corpus. Any crash, sanitizer report, leak or time-out fails the
 # run; the input that caused it is kept under build-fuzz/artifacts/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     targets by name, e.g. region_page (default: all)
+# FUZZ_RUNS=N runs N inputs per target instead of SECONDS, split over FUZZ_JOBS processes
+# (default 1) that share the corpus copy; the total executed is summed from their logs.
+#   FUZZ_RUNS=10000000 FUZZ_JOBS=8 scripts/fuzz.sh 0 store_values
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +26,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/pr-fuzz.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 artifacts="$BUILD_DIR/artifacts"
 mkdir -p "$artifacts"
+artifacts="$(cd "$artifacts" && pwd)"
 
 failed=()
 for t in "${targets[@]}"; do
@@ -32,15 +36,31 @@ for t in "${targets[@]}"; do
     failed+=("$t")
     continue
   fi
+  bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
   cp -r "fuzz/corpus/$t" "$work/$t"
-  echo "fuzz: $t for ${SECONDS_EACH}s"
-  if ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-      "$bin" "$work/$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$artifacts/$t-" >"$work/$t.log" 2>&1; then
-    grep -E '^stat::number_of_executed_units' "$work/$t.log" | sed "s/^/fuzz: $t /" || true
+  flags=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$t-")
+  if [ -n "${FUZZ_RUNS:-}" ]; then
+    jobs="${FUZZ_JOBS:-1}"
+    echo "fuzz: $t for $FUZZ_RUNS inputs over $jobs processes"
+    flags+=(-runs="$(((FUZZ_RUNS + jobs - 1) / jobs))")
+    ((jobs > 1)) && flags+=(-jobs="$jobs" -workers="$jobs")
+  else
+    echo "fuzz: $t for ${SECONDS_EACH}s"
+    flags+=(-max_total_time="$SECONDS_EACH")
+  fi
+  # Each process of a multi-process run writes its own fuzz-N.log in the run's folder.
+  mkdir -p "$work/$t.run"
+  if (cd "$work/$t.run" && ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+      "$bin" "$work/$t" "${flags[@]}" >"$work/$t.log" 2>&1); then
+    # A multi-process run also copies each process's log into its own: count those once.
+    logs=("$work/$t.run"/fuzz-*.log)
+    [ -e "${logs[0]}" ] || logs=("$work/$t.log")
+    cat "${logs[@]}" |
+      awk -v t="$t" '/^stat::number_of_executed_units/ { n += $2; seen = 1 }
+        END { if (seen) printf "fuzz: %s stat::number_of_executed_units: %d\n", t, n }'
   else
     echo "fuzz: $t FAILED; its log:" >&2
-    tail -n 60 "$work/$t.log" >&2
+    tail -n 60 "$work/$t.log" "$work/$t.run"/fuzz-*.log 2>/dev/null >&2
     failed+=("$t")
   fi
 done
@@ -49,4 +69,5 @@ if ((${#failed[@]})); then
   echo "fuzz: failed: ${failed[*]} (inputs under $artifacts)" >&2
   exit 1
 fi
-echo "fuzz: all ${#targets[@]} targets ran ${SECONDS_EACH}s each without a finding"
+if [ -n "${FUZZ_RUNS:-}" ]; then each="$FUZZ_RUNS inputs"; else each="${SECONDS_EACH}s"; fi
+echo "fuzz: all ${#targets[@]} targets ran $each each without a finding"
