@@ -84,32 +84,36 @@ MemoryPrefs::Value ReadValue(sqlite3_stmt* stmt, const std::string& kind, int co
 
 // Copies the write-ahead log back into the database on a thread of its own, through a
 // connection of its own, when the writer says the log has grown. PASSIVE: it never waits
-// for the writer and the writer never waits for it.
+// for the writer and the writer never waits for it. Thread and connection come with the
+// first request: a store opened and closed without filling the log pays for neither.
 class SqlitePrefs::Checkpointer {
 public:
-    // Throws StoreError when the second connection cannot be opened.
-    explicit Checkpointer(const std::filesystem::path& file) {
-        sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        _db.reset(raw);
-        if (rc != SQLITE_OK) throw StoreError(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-        _thread = std::thread([this] { Run(); });
-    }
+    explicit Checkpointer(std::filesystem::path file) : _file(std::move(file)) {}
     ~Checkpointer() {
         {
             std::lock_guard lock(_mutex);
             _stop = true;
         }
         _wake.notify_one();
-        _thread.join();
+        if (_thread.joinable()) _thread.join();
     }
-    // Any thread. Starts copying the log back unless that is already going on: then this is
-    // one atomic operation, no system call.
+    // The writer's thread. Starts copying the log back unless that is already going on:
+    // then this is one atomic operation, no system call.
     void Request() {
         if (_busy.exchange(true, std::memory_order_acq_rel)) return;
         {
             std::lock_guard lock(_mutex);
             _wanted = true;
+        }
+        if (!_thread.joinable()) {
+            try {
+                _thread = std::thread([this] { Run(); });
+            } catch (const std::system_error& e) {
+                // _busy stays set: the writer's own checkpoint (kWriterCheckpointPages) does the copies.
+                Log::Warningf("prefs: no background checkpoint for {} ({}); writes copy the log back themselves",
+                              _file.string(), e.what());
+                return;
+            }
         }
         _wake.notify_one();
     }
@@ -118,22 +122,31 @@ private:
     // One copy per request. Rounds repeated while the writer goes on would only contend with
     // it: a writer that never pauses finishes the copy itself (see kWriterCheckpointPages).
     void Run() {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(_file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        std::unique_ptr<sqlite3, CloseDb> db(raw);
+        if (rc != SQLITE_OK) {
+            // _busy stays set, as above.
+            Log::Warningf("prefs: no background checkpoint for {} ({}); writes copy the log back themselves",
+                          _file.string(), raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+            return;
+        }
         std::unique_lock lock(_mutex);
         for (;;) {
             _wake.wait(lock, [this] { return _stop || _wanted; });
             if (_stop) return;
             _wanted = false;
             lock.unlock();
-            int rc = sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int result = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             // Busy only means the writer is finishing a copy itself.
-            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-                Log::Warningf("prefs: background checkpoint failed: {}", sqlite3_errmsg(_db.get()));
+            if (result != SQLITE_OK && result != SQLITE_BUSY)
+                Log::Warningf("prefs: background checkpoint failed: {}", sqlite3_errmsg(db.get()));
             _busy.store(false, std::memory_order_release);
             lock.lock();
         }
     }
 
-    std::unique_ptr<sqlite3, CloseDb> _db;
+    const std::filesystem::path _file;
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _wanted = false;
@@ -192,13 +205,7 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path dataDir) {
 void SqlitePrefs::StartCheckpointer() {
     // Without threads, SQLite's own checkpoint in the write that fills the log does the copy.
     if constexpr (!kThreadsAvailable) return;
-    try {
-        _checkpointer = std::make_unique<Checkpointer>(_path);
-    } catch (const StoreError& e) {
-        Log::Warningf("prefs: no background checkpoint for {} ({}); writes copy the log back themselves",
-                      _path.string(), e.what());
-        return;
-    }
+    _checkpointer = std::make_unique<Checkpointer>(_path);
     // The hook replaces SQLite's automatic checkpoint, which would copy the whole log back
     // inside a write: the background copies the first share, once per filling of the log.
     sqlite3_wal_hook(
