@@ -7,6 +7,7 @@
 # FUZZ_RUNS=N runs N inputs per target instead of SECONDS, split over FUZZ_JOBS processes
 # (default 1) that share the corpus copy; the total executed is summed from their logs.
 #   FUZZ_RUNS=10000000 FUZZ_JOBS=8 scripts/fuzz.sh 0 store_values
+# FUZZ_FLAGS adds libFuzzer flags, e.g. FUZZ_FLAGS=-max_len=512.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,6 +40,8 @@ for t in "${targets[@]}"; do
   bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
   cp -r "fuzz/corpus/$t" "$work/$t"
   flags=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$t-")
+  # shellcheck disable=SC2206  # split on purpose: one flag per word
+  [ -n "${FUZZ_FLAGS:-}" ] && flags+=(${FUZZ_FLAGS})
   if [ -n "${FUZZ_RUNS:-}" ]; then
     jobs="${FUZZ_JOBS:-1}"
     echo "fuzz: $t for $FUZZ_RUNS inputs over $jobs processes"
