@@ -6,8 +6,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
+
+#include <vector>
 
 namespace engine {
 namespace {
@@ -32,38 +35,65 @@ std::optional<Rect> ScreenRect(const GameObject& obj) {
 }
 
 std::optional<Rect> VisibleRect(const GameObject& obj) {
-    auto rect = ScreenRect(obj);
-    if (!rect) return std::nullopt;
-    Rect r = Intersect(*rect, kCanvasRect);
-    if (CanvasOf(obj))
-        for (const GameObject* p = obj.parent(); p; p = p->parent())
-            if (auto clip = ClipRectOf(*p, ResolveLayout(*p))) r = Intersect(r, *clip);
+    if (!obj.activeInHierarchy()) return std::nullopt;
+    // A UI object and its parents up to the nearest canvas are laid out once, top-down:
+    // each of them both places the object and may clip it.
+    std::vector<const GameObject*> chain;
+    bool ui = false;
+    for (const GameObject* o = &obj; o; o = o->parent()) {
+        chain.push_back(o);
+        if (o->GetComponent<Canvas>()) {
+            ui = true;
+            break;
+        }
+    }
+    if (!ui) {
+        auto rect = ScreenRect(obj);
+        if (!rect) return std::nullopt;
+        const Rect r = Intersect(*rect, kCanvasRect);
+        if (!NonEmpty(r)) return std::nullopt;
+        return r;
+    }
+    std::vector<UiLayout> layouts(chain.size());
+    UiLayout l = CanvasLayout();
+    for (size_t i = chain.size(); i-- > 0;) layouts[i] = l = ChildLayout(*chain[i], l);
+    Rect r = Intersect(layouts[0].World(), kCanvasRect);
+    for (size_t i = 1; i < chain.size(); ++i)
+        if (auto clip = ClipRectOf(*chain[i], layouts[i])) r = Intersect(r, *clip);
+    // Above a nested canvas: each parent by its own canvas.
+    for (const GameObject* p = chain.back()->parent(); p; p = p->parent())
+        if (auto clip = ClipRectOf(*p, ResolveLayout(*p))) r = Intersect(r, *clip);
     if (!NonEmpty(r)) return std::nullopt;
     return r;
 }
 
-bool IsVisible(const GameObject& obj) {
-    if (!obj.activeInHierarchy()) return false;
-    if (CanvasOf(obj)) {
+Visibility VisibilityOf(const GameObject& obj) {
+    Visibility v;
+    if (!obj.activeInHierarchy()) return v;
+    const bool ui = CanvasOf(obj) != nullptr;
+    GroupState group;
+    if (ui) {
         Canvas* root = RootCanvasOf(obj);
-        if (!root || !root->enabled()) return false;
-        if (EffectiveGroup(obj).alpha <= 0) return false;
+        if (!root || !root->enabled()) return v;
+        group = EffectiveGroup(obj);
+        if (group.alpha <= 0) return v;
     }
-    return VisibleRect(obj).has_value();
+    v.rect = VisibleRect(obj);
+    if (!v.rect) return v;
+    if (!ui) {
+        auto* c = obj.GetComponent<Collider2D>();
+        v.interactable = c && c->enabled();
+        return v;
+    }
+    v.interactable = group.interactable && group.blocksRaycasts;
+    for (auto* s : obj.GetComponents<Selectable>())
+        if (v.interactable && s->enabled() && !s->IsInteractable()) v.interactable = false;
+    return v;
 }
 
-bool IsInteractable(const GameObject& obj) {
-    if (!IsVisible(obj)) return false;
-    if (!CanvasOf(obj)) {
-        auto* c = obj.GetComponent<Collider2D>();
-        return c && c->enabled();
-    }
-    const GroupState g = EffectiveGroup(obj);
-    if (!g.interactable || !g.blocksRaycasts) return false;
-    for (auto* s : obj.GetComponents<Selectable>())
-        if (s->enabled() && !s->IsInteractable()) return false;
-    return true;
-}
+bool IsVisible(const GameObject& obj) { return VisibilityOf(obj).rect.has_value(); }
+
+bool IsInteractable(const GameObject& obj) { return VisibilityOf(obj).interactable; }
 
 std::vector<std::string> OperationsOf(const GameObject& obj) {
     std::vector<std::string> out;

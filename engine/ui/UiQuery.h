@@ -22,6 +22,13 @@ bool IsVisible(const GameObject& obj);
 // Visible, CanvasGroups above let the pointer through and are interactable, and every
 // Selectable on it is interactable (world objects: an enabled Collider2D).
 bool IsInteractable(const GameObject& obj);
+// Both of the above and the visible rect, from one walk of the layout: what a scan of the
+// whole scene asks of each object.
+struct Visibility {
+    std::optional<Rect> rect;  // VisibleRect, set only when visible
+    bool interactable = false;
+};
+Visibility VisibilityOf(const GameObject& obj);
 // Operation names bound to the pointer events of its active components.
 std::vector<std::string> OperationsOf(const GameObject& obj);
 

@@ -11,13 +11,12 @@ namespace {
 
 void Visit(engine::GameObject& obj, bool subtree, std::vector<SeenObject>& out) {
     if (!obj.activeInHierarchy()) return;
-    if (engine::IsVisible(obj)) {
+    if (const engine::Visibility v = engine::VisibilityOf(obj); v.rect) {
         SeenObject s;
         s.object = &obj;
         s.path = obj.Path();
-        auto r = engine::VisibleRect(obj);
-        s.rect = r ? *r : engine::ScreenRect(obj).value_or(engine::Rect{});
-        s.interactable = engine::IsInteractable(obj);
+        s.rect = *v.rect;
+        s.interactable = v.interactable;
         s.ops = engine::OperationsOf(obj);
         for (auto& c : obj.components()) {
             if (!c->enabled()) continue;
