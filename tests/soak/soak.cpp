@@ -8,8 +8,10 @@
 //   - every analytics log line is JSON once the game has opened its logs again;
 //   - the game reaches the start screen.
 // The player resumes the walk-through at the current quest: the script is cut into one
-// piece per quest. A piece that does not solve its quest twice in a row (a restart in the
-// middle of a tutorial can leave the screen elsewhere) makes the next cycle a fresh install.
+// piece per quest, and the player takes the detours a restart brings (the riddle window
+// closed, the tutorial's last word late, the random finger unlocked early). A piece that
+// twice does not solve its quest in one install is a failure: that quest could not be
+// solved from where a kill left the game.
 //
 // Section index: options and random plan - the game process - the store and the logs -
 // the walk-through pieces - the player - the cycle - main.
@@ -382,10 +384,11 @@ std::vector<Piece> CutWalk(const std::string& file) {
 // ---------------------------------------------------------------- the player
 
 struct Stats {
-    int cycles = 0, runs = 1, finishedRuns = 0, solves = 0, freshAfterStall = 0, furthest = 0;
+    int cycles = 0, runs = 1, finishedRuns = 0, solves = 0, freshAfterStill = 0, furthest = 0;
     int kills[static_cast<int>(KillKind::Count)] = {};
     std::map<std::string, int> killScene;
     std::map<std::string, int> stallsByQuest;
+    std::map<std::string, int> detours;  // where a restart took a piece off the walk-through's way
     int exactChecks = 0, tornTails = 0, adverts = 0, commands = 0, errors = 0;
 };
 
@@ -413,7 +416,7 @@ public:
             if (_killAt && until == *_killAt) KillNow(false);
             throw Failure("no answer to \"" + cmd + "\" within " + std::to_string(static_cast<int>(_timeout)) + " s");
         }
-        if (transcript) *transcript << (cmd == "dump" ? answer->substr(0, 160) : *answer) << std::endl;
+        if (transcript) *transcript << (cmd == "dump" && !fullDumps ? answer->substr(0, 160) : *answer) << std::endl;
         if (answer->rfind("error:", 0) == 0) ++_stats.errors;
         // The game is idle now: what the store holds is acknowledged.
         if (cmd != "dump") {
@@ -484,6 +487,8 @@ public:
         }
     }
 
+    Stats& stats() { return _stats; }
+
     void Note(const std::string& what) {
         if (transcript) *transcript << "# " << what << std::endl;
     }
@@ -502,6 +507,7 @@ public:
     }
 
     std::ostream* transcript = nullptr;  // the cycle's conversation, for a failure report
+    bool fullDumps = false;              // whole dump lines in it, not their first characters
     Rows acked;
     std::string lastScene = "(before the first answer)";
     double gameTime = 0;
@@ -604,9 +610,10 @@ public:
                 Cycle(c);
             } catch (const std::exception& f) {
                 std::printf("soak: FAILED in cycle %d (seed %llu): %s\n  data folder kept: %s\n  game log: %s\n"
-                            "  the cycle's commands and answers: %s\n",
+                            "  the cycle's commands and answers: %s\n  the data folder as the cycle found it: %s "
+                            "(--now %s)\n",
                             c, static_cast<unsigned long long>(_o.seed), f.what(), _run.data.c_str(), ErrLog().c_str(),
-                            Transcript().c_str());
+                            Transcript().c_str(), CycleStart().c_str(), IsoTime(_cycleNow).c_str());
                 PrintTail(Transcript());
                 PrintTail(ErrLog());
                 return 1;
@@ -618,11 +625,16 @@ public:
                     _s.kills[0], _s.kills[1], _s.kills[2]);
         std::printf("  kills by scene:");
         for (const auto& [scene, n] : _s.killScene) std::printf(" %s %d", scene.c_str(), n);
-        std::printf("\n  %d installs, %d played to the end, %d started over after a stalled quest; %d quests solved, at most %d "
-                    "in one install\n",
-                    _s.runs, _s.finishedRuns, _s.freshAfterStall, _s.solves, _s.furthest);
+        std::printf("\n  %d installs, %d played to the end, %d started over after five cycles without a solve; %d quests "
+                    "solved, at most %d in one install\n",
+                    _s.runs, _s.finishedRuns, _s.freshAfterStill, _s.solves, _s.furthest);
         std::printf("  %d commands (%d answered with an error), %d adverts closed, %d torn log tails cut off by the next start\n",
                     _s.commands, _s.errors, _s.adverts, _s.tornTails);
+        if (!_s.detours.empty()) {
+            std::printf("  restarts that took a piece another way:");
+            for (const auto& [d, n] : _s.detours) std::printf(" %s %d;", d.c_str(), n);
+            std::printf("\n");
+        }
         if (!_s.stallsByQuest.empty()) {
             std::printf("  pieces that did not solve their quest after a restart:");
             for (const auto& [q, n] : _s.stallsByQuest) std::printf(" %s %d", q.c_str(), n);
@@ -635,6 +647,7 @@ public:
 private:
     fs::path ErrLog() const { return _o.work / "game.log"; }
     fs::path Transcript() const { return _o.work / "transcript.txt"; }
+    fs::path CycleStart() const { return _o.work / "cycle-start"; }
     void PrintTail(const fs::path& file) const {
         std::ifstream in(file);
         std::vector<std::string> lines;
@@ -670,11 +683,16 @@ private:
         std::vector<std::string> args = {_o.game, "--headless", "--resources", _o.resources, "--lang", "en",
                                          "--now", IsoTime(_run.now), "--data-dir", _run.data.string(), "--script", "-"};
         const std::set<std::string> solvedBefore = _run.solved;
+        _cycleNow = _run.now;
+        // What the cycle started from, so that a failure can be replayed on it.
+        fs::remove_all(CycleStart());
+        if (fs::exists(_run.data)) fs::copy(_run.data, CycleStart(), fs::copy_options::recursive);
         const auto spawned = Clock::now();
         Game game(args, ErrLog());
         Player player(game, _run.data, plan, _o.answerTimeout, _s);
         std::ofstream transcript(Transcript(), std::ios::trunc);
         player.transcript = &transcript;
+        player.fullDumps = _o.verbose;
         player.acked = _run.acked;
         bool killed = false;
         try {
@@ -717,10 +735,10 @@ private:
         for (const auto& k : _run.solved)
             if (!solvedNow.count(k)) throw Failure("after the kill: " + k + " is no longer solved");
         _s.solves += static_cast<int>(solvedNow.size() - _run.solved.size());
-        // A quest whose piece the kills keep cutting short, or that no longer suits the
-        // screen, would hold the run still: five cycles without a solve start a new install.
+        // A quest whose piece the kills keep cutting short would hold the run still: five
+        // cycles without a solve start a new install.
         _run.stillCycles = solvedNow.size() == _run.solved.size() ? _run.stillCycles + 1 : 0;
-        if (_run.stillCycles >= 5) _stalled = true;
+        if (_run.stillCycles >= 5) _stillRun = true;
         _run.solved = solvedNow;
         _s.furthest = std::max(_s.furthest, static_cast<int>(solvedNow.size()));
         CheckCharge(after.rows, "after the kill");
@@ -731,17 +749,22 @@ private:
         if (_o.verbose)
             std::printf("cycle %d: %s (command %d, %.3f s), scene %s, %zu solved\n", c, KindName(plan.kind), plan.command,
                         plan.delaySeconds, player.lastScene.c_str(), _run.solved.size());
-        if (_o.verbose && _stalledThisCycle) fs::copy_file(Transcript(), _o.work / ("stall-" + std::to_string(c) + ".txt"),
-                                                       fs::copy_options::overwrite_existing);
+        if (_o.verbose && _stalledThisCycle) {
+            const std::string stall = "stall-" + std::to_string(c);
+            fs::copy_file(Transcript(), _o.work / (stall + ".txt"), fs::copy_options::overwrite_existing);
+            fs::remove_all(_o.work / stall);
+            if (fs::exists(CycleStart())) fs::copy(CycleStart(), _o.work / stall, fs::copy_options::recursive);
+            std::ofstream(_o.work / (stall + ".now")) << IsoTime(_cycleNow) << '\n';
+        }
         _stalledThisCycle = false;
         if (_finished) {
             ++_s.finishedRuns;
             _finished = false;
             ++_s.runs;
             NewRun();
-        } else if (_stalled) {
-            _stalled = false;
-            ++_s.freshAfterStall;
+        } else if (_stillRun) {
+            _stillRun = false;
+            ++_s.freshAfterStill;
             ++_s.runs;
             NewRun();
         }
@@ -778,16 +801,28 @@ private:
             const bool rises = std::any_of(body.begin(), body.end(), [](const std::string& l) {
                 return l.rfind("press name:Canvas/Game/", 0) == 0;
             });
+            const bool saysGotThis = std::find(body.begin(), body.end(), "tap click:OnClick_Done") != body.end();
             for (int attempt = 0; attempt < (rises ? 2 : 1) && next == quest; ++attempt) {
+                // The first-run tutorial's last word comes with the first done window while it
+                // has not been shown; a kill before it was stored brings it up after a later
+                // quest, over the whole screen.
+                if (!saysGotThis && Player::Visible(p.Dump(), "OnClick_Done")) {
+                    p.Note("the tutorial's last word closed");
+                    ++_s.detours["tutorial's last word closed"];
+                    p.Say("tap click:OnClick_Done");
+                    p.Say("wait 0.5");
+                }
                 PlayLines(p, body);
                 next = Player::Quest(p.Dump());
             }
             if (next == quest) {
-                // Mid-tutorial restarts can leave the screen where the piece does not expect it.
-                if (++_run.stalls[quest] >= 2) _stalled = true;
+                // The next start gets one more try; a screen the player cannot get past twice
+                // is a finding.
                 ++_s.stallsByQuest[quest];
-                if (_o.verbose) p.Note("stalled on " + quest);
+                p.Note("stalled on " + quest);
                 _stalledThisCycle = true;
+                if (++_run.stalls[quest] >= 2)
+                    throw Failure("the walk-through could not solve " + quest + " in two cycles of this install");
                 return;
             }
         }
@@ -831,16 +866,35 @@ private:
             else if (a == "waitfor" && b == "click:CloseAd") p.WaitForAdvert();
             // What the walk-through waits for comes within a few seconds; off the expected
             // screen, waiting the full default only slows the soak down.
-            else if (a == "waitfor" && c.empty()) p.Say(l + " 4");
-            else if (a == "tap" && b.rfind("name:Canvas/Game/Mask", 0) == 0) TapRisen(p, l, b);
-            else if (a == "tap" && b.rfind("name:Canvas/TaskPanel/InfoWindow/", 0) == 0) {
-                // The riddle window opens by itself only on the way from the done window.
-                if (p.Say(l) != "ok") {
+            else if ((a == "tap" || a == "waitfor") &&
+                     (b.rfind("name:Canvas/TaskPanel/InfoWindow/", 0) == 0 || b.rfind("text:TaskDescription:", 0) == 0)) {
+                // The riddle window opens by itself only on the way from the done window; after
+                // a start the player opens it with the quest button.
+                const std::string cmd = a == "waitfor" && c.empty() ? l + " 4" : l;
+                if (p.Say(cmd) != "ok") {
+                    p.Note("the riddle window opened with the quest button");
+                    ++p.stats().detours["riddle window opened by hand"];
                     p.Say("tap click:onClick_OpenCurrentTaskInfo");
                     p.Say("wait 0.5");
-                    p.Say(l);
+                    p.Say(cmd);
                 }
             }
+            else if (a == "tap" && b == "name:Canvas/Game/ADSWindow/Panel/RedPortal") {
+                // Every start of the play screen fills a finger's gauge, so restarts can unlock
+                // the random finger early; its offer badge is gone then, and the red portal
+                // waits in the hint offer instead.
+                if (p.Say(l) != "ok") {
+                    p.Note("the red portal from the hint offer");
+                    ++p.stats().detours["red portal from the hint offer"];
+                    p.Say("tap click:onClick_OpenCurrentTaskInfo");
+                    p.Say("wait 0.5");
+                    p.Say("tap click:OnClick_Advice");
+                    p.Say("wait 0.5");
+                    p.Say("tap name:Canvas/TaskPanel/ADSAdviceWindow/Panel/RedPortalHolder/RedPortal");
+                }
+            }
+            else if (a == "waitfor" && c.empty()) p.Say(l + " 4");
+            else if (a == "tap" && b.rfind("name:Canvas/Game/Mask", 0) == 0) TapRisen(p, l, b);
             else if (a == "tap" && (b.rfind("click:OnClick_RandomUpObj", 0) == 0 || b.rfind("click:OnClick_ChangeFinger", 0) == 0)) {
                 // The side bar is closed after a restart where the walk-through left it open.
                 if (p.Say(l) != "ok") {
@@ -861,7 +915,8 @@ private:
     int _runNo = 0;
     Stats _s;
     double _startSeconds = 0.3;
-    bool _finished = false, _stalled = false, _stalledThisCycle = false;
+    double _cycleNow = 0;  // the wall clock the cycle's game started with
+    bool _finished = false, _stillRun = false, _stalledThisCycle = false;
 };
 
 }  // namespace
