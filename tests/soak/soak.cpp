@@ -9,7 +9,8 @@
 //   - the game reaches the start screen.
 // The player resumes the walk-through at the current quest: the script is cut into one
 // piece per quest, and the player takes the detours a restart brings (the riddle window
-// closed, the tutorial's last word late, the random finger unlocked early). A piece that
+// closed or only openable on the play screen, the tutorial's last word late, the random
+// finger unlocked early). A piece that
 // twice does not solve its quest in one install is a failure: that quest could not be
 // solved from where a kill left the game.
 //
@@ -855,6 +856,21 @@ private:
         }
     }
 
+    // The quest button opens the riddle window. The start screen's stays unavailable while the
+    // first-run tutorial is unfinished, which a kill before its "Got this" was stored can make
+    // for good; the play screen's is there all the same.
+    static void OpenRiddle(Player& p) {
+        if (p.Say("tap click:onClick_OpenCurrentTaskInfo") != "ok") {
+            p.Note("the riddle window opened on the play screen");
+            ++p.stats().detours["riddle window opened on the play screen"];
+            p.Say("tap click:OnClick_Play");
+            p.GoTo("Game");
+            p.Say("wait 0.5");
+            p.Say("tap click:onClick_OpenCurrentTaskInfo");
+        }
+        p.Say("wait 0.5");
+    }
+
     static void PlayLines(Player& p, const std::vector<std::string>& lines) {
         for (const auto& l : lines) {
             // Whether an interstitial comes between two screens depends on when the last one
@@ -874,8 +890,7 @@ private:
                 if (p.Say(cmd) != "ok") {
                     p.Note("the riddle window opened with the quest button");
                     ++p.stats().detours["riddle window opened by hand"];
-                    p.Say("tap click:onClick_OpenCurrentTaskInfo");
-                    p.Say("wait 0.5");
+                    OpenRiddle(p);
                     p.Say(cmd);
                 }
             }
@@ -886,8 +901,7 @@ private:
                 if (p.Say(l) != "ok") {
                     p.Note("the red portal from the hint offer");
                     ++p.stats().detours["red portal from the hint offer"];
-                    p.Say("tap click:onClick_OpenCurrentTaskInfo");
-                    p.Say("wait 0.5");
+                    OpenRiddle(p);
                     p.Say("tap click:OnClick_Advice");
                     p.Say("wait 0.5");
                     p.Say("tap name:Canvas/TaskPanel/ADSAdviceWindow/Panel/RedPortalHolder/RedPortal");
