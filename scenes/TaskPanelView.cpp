@@ -369,7 +369,7 @@ engine::GameObject& Bubble(engine::GameObject& parent, const std::string& name, 
 
 }  // namespace
 
-void AddTutorials(engine::Engine& e) {
+game::Tutorial& AddTutorials(engine::Engine& e) {
     constexpr const char* kDown = "\xF0\x9F\x91\x87";  // backhand index pointing down
     constexpr const char* kUp = "\xF0\x9F\x91\x86";    // backhand index pointing up
     auto& canvasObj = e.CreateObject("TutorialCanvas");
@@ -412,6 +412,7 @@ void AddTutorials(engine::Engine& e) {
                   [w] { w->SetActive(false); });
         tutorial2.TutorialWindows.push_back(window);
     }
+    return tutorial;
 }
 
 void AddQuietQuests(engine::GameObject& parent) {
