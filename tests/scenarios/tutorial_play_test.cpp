@@ -184,6 +184,13 @@ TEST(TutorialPortalStepsTest, LettingGoOfTheBluePortalPointsBackToIt) {
     EXPECT_EQ(game.Do(kFollowPanel + Script{"press name:Canvas/Game/UpPortal", "wait 0.3", "expect visible name:Step4",
                                             "release", "wait 0.3", "expect visible name:Step3", "expect absent name:Step4"}),
               "");
+    // With the charge spent (two openings above, thirteen here) the blue portal refuses to
+    // open: no elephant to point at.
+    Script spend;
+    for (int i = 0; i < 13; ++i) spend = spend + Script{"press name:Canvas/Game/DownPortal", "wait 0.3", "release", "wait 0.8"};
+    EXPECT_EQ(game.Do(spend + Script{"expect pref EnergySaveKey 0", "press name:Canvas/Game/UpPortal", "wait 0.3",
+                                     "expect visible name:Step3", "expect absent name:Step4", "release"}),
+              "");
 }
 
 // A player who leaves the game on the done window, or on the last step before "Got this",
