@@ -427,8 +427,8 @@ void AddTutorialPortalSteps(game::Tutorial& tutorial, engine::GameObject& root, 
     auto shown = [t](std::initializer_list<int> steps) {
         return std::find(steps.begin(), steps.end(), t->ShownStep()) != steps.end();
     };
-    if (auto* up = root.Child("UpPortal")) {
-        auto* trigger = up->GetComponent<engine::EventTrigger>();
+    auto* up = root.Child("UpPortal");
+    if (auto* trigger = up ? up->GetComponent<engine::EventTrigger>() : nullptr) {
         // After the game's own listener: the portal may have refused to open (no charge).
         trigger->AddListener(engine::EventTriggerType::PointerDown, "Tutorial.OnClick_Step(4)", [t, gp, shown](auto&) {
             if (gp->actionUP && shown({Choose, Blue})) t->OnClick_Step(Elephant);
@@ -437,11 +437,11 @@ void AddTutorialPortalSteps(game::Tutorial& tutorial, engine::GameObject& root, 
             if (shown({Elephant})) t->OnClick_Step(Blue);
         });
     }
-    if (auto* down = root.Child("DownPortal"))
-        down->GetComponent<engine::EventTrigger>()->AddListener(
-            engine::EventTriggerType::PointerDown, "Tutorial.OnClick_Step(3)", [t, shown](auto&) {
-                if (shown({Choose})) t->OnClick_Step(Blue);
-            });
+    auto* down = root.Child("DownPortal");
+    if (auto* trigger = down ? down->GetComponent<engine::EventTrigger>() : nullptr)
+        trigger->AddListener(engine::EventTriggerType::PointerDown, "Tutorial.OnClick_Step(3)", [t, shown](auto&) {
+            if (shown({Choose})) t->OnClick_Step(Blue);
+        });
 }
 
 }  // namespace
