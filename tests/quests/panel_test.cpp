@@ -162,6 +162,8 @@ TEST(TutorialTest, StepsShowUntilDoneAndTheLastStepShowsOnce) {
               (std::vector<bool>{false, true, false}));
     t.OnClick_Step(7);  // no such step: all hidden, nothing breaks
     EXPECT_FALSE(w.On(t.StepsObj[1]));
+    t.OnClick_Step(static_cast<int>(t.StepsObj.size()));  // one past the last
+    EXPECT_EQ(t.ShownStep(), -1);
 
     t.LastStep();
     EXPECT_TRUE(w.On(t.StepsObj[3]));

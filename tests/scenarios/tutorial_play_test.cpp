@@ -179,15 +179,16 @@ TEST(TutorialPortalStepsTest, LettingGoOfTheBluePortalPointsBackToIt) {
     ASSERT_EQ(game.Play(), "");
     // Not reached yet: the first bubble stays.
     EXPECT_EQ(game.Do({"press name:Canvas/Game/UpPortal", "wait 0.3", "expect visible name:Step0", "release", "wait 1",
-                       "expect visible name:Step0"}),
+                       "expect visible name:Step0", "press name:Canvas/Game/DownPortal", "wait 0.3", "release",
+                       "wait 1", "expect visible name:Step0"}),
               "");
     EXPECT_EQ(game.Do(kFollowPanel + Script{"press name:Canvas/Game/UpPortal", "wait 0.3", "expect visible name:Step4",
                                             "release", "wait 0.3", "expect visible name:Step3", "expect absent name:Step4"}),
               "");
-    // With the charge spent (two openings above, thirteen here) the blue portal refuses to
+    // With the charge spent (three openings above, twelve here) the blue portal refuses to
     // open: no elephant to point at.
     Script spend;
-    for (int i = 0; i < 13; ++i) spend = spend + Script{"press name:Canvas/Game/DownPortal", "wait 0.3", "release", "wait 0.8"};
+    for (int i = 0; i < 12; ++i) spend = spend + Script{"press name:Canvas/Game/DownPortal", "wait 0.3", "release", "wait 0.8"};
     EXPECT_EQ(game.Do(spend + Script{"expect pref EnergySaveKey 0", "press name:Canvas/Game/UpPortal", "wait 0.3",
                                      "expect visible name:Step3", "expect absent name:Step4", "release"}),
               "");
