@@ -161,6 +161,8 @@ void TaskUI::OpenDoneWindow() {
     Show(InfoWindow, false);
     Show(AdviceWindow, false);
     Show(SkipWindow, false);
+    // The tutorial's bubbles led to this quest: they must not stay over its done window.
+    if (auto* tutorial = GetEngine().FindObjectOfType<Tutorial>()) tutorial->HideSteps();
 }
 
 void TaskUI::OnClick_Done_Next() {

@@ -9,6 +9,7 @@
 #include "quests/RubDetector.h"
 #include "quests/StrokeTouch.h"
 #include "quests/Task_ClickEvent.h"
+#include "quests/Tutorial.h"
 #include "scenes/GameScene.h"
 #include "scenes/Look.h"
 #include "scenes/TaskPanelView.h"
@@ -416,6 +417,33 @@ void BuildEight(engine::Engine& e) {
     }
 }
 
+// The tutorial's portal steps follow the player's fingers: holding the blue portal asks
+// for the elephant; the red portal, or letting go of the blue one, points back to the blue.
+// Only while one of those steps is up, so a bubble the player has not reached stays.
+void AddTutorialPortalSteps(game::Tutorial& tutorial, engine::GameObject& root, game::Game& g) {
+    enum Step { Choose = 2, Blue = 3, Elephant = 4 };
+    game::Tutorial* t = &tutorial;
+    game::Game* gp = &g;
+    auto shown = [t](std::initializer_list<int> steps) {
+        return std::find(steps.begin(), steps.end(), t->ShownStep()) != steps.end();
+    };
+    auto* up = root.Child("UpPortal");
+    if (auto* trigger = up ? up->GetComponent<engine::EventTrigger>() : nullptr) {
+        // After the game's own listener: the portal may have refused to open (no charge).
+        trigger->AddListener(engine::EventTriggerType::PointerDown, "Tutorial.OnClick_Step(4)", [t, gp, shown](auto&) {
+            if (gp->actionUP && shown({Choose, Blue})) t->OnClick_Step(Elephant);
+        });
+        trigger->AddListener(engine::EventTriggerType::PointerUp, "Tutorial.OnClick_Step(3)", [t, shown](auto&) {
+            if (shown({Elephant})) t->OnClick_Step(Blue);
+        });
+    }
+    auto* down = root.Child("DownPortal");
+    if (auto* trigger = down ? down->GetComponent<engine::EventTrigger>() : nullptr)
+        trigger->AddListener(engine::EventTriggerType::PointerDown, "Tutorial.OnClick_Step(3)", [t, shown](auto&) {
+            if (shown({Choose})) t->OnClick_Step(Blue);
+        });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the scene
@@ -508,7 +536,7 @@ void BuildPortalScene(engine::Engine& e) {
     // The quest button, the all-solved window and the first-run tutorial above the screen.
     AddQuestButton(canvas, 860, 1560);
     AddTasklessWindow(canvas);
-    AddTutorials(e);
+    AddTutorialPortalSteps(AddTutorials(e), root, g);
 }
 
 }  // namespace scenes

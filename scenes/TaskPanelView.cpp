@@ -369,9 +369,8 @@ engine::GameObject& Bubble(engine::GameObject& parent, const std::string& name, 
 
 }  // namespace
 
-void AddTutorials(engine::Engine& e) {
+game::Tutorial& AddTutorials(engine::Engine& e) {
     constexpr const char* kDown = "\xF0\x9F\x91\x87";  // backhand index pointing down
-    constexpr const char* kUp = "\xF0\x9F\x91\x86";    // backhand index pointing up
     auto& canvasObj = e.CreateObject("TutorialCanvas");
     canvasObj.AddComponent<engine::Canvas>().sortingOrder = 10;
 
@@ -385,7 +384,8 @@ void AddTutorials(engine::Engine& e) {
     add("Tutorial 1", {140, 40, 800, 230}, kDown, {210, 1150, 150, 150});
     add("Tutorial 2", {230, 140, 800, 170}, kDown, {465, 330, 150, 150});
     add("Tutorial 3", {230, 140, 800, 170}, kDown, {465, 330, 150, 150});
-    add("Tutorial 4", {230, 140, 800, 170}, kUp, {465, 330, 150, 150});
+    // Down at the elephant risen out of the blue portal.
+    add("Tutorial 4", {230, 140, 800, 170}, kDown, {465, 330, 150, 150});
 
     // The last step waits for the player's "Got this".
     auto& last = AddWindow(steps, "LastStep", {100, 600, 880, 720});
@@ -412,6 +412,7 @@ void AddTutorials(engine::Engine& e) {
                   [w] { w->SetActive(false); });
         tutorial2.TutorialWindows.push_back(window);
     }
+    return tutorial;
 }
 
 void AddQuietQuests(engine::GameObject& parent) {

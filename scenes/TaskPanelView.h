@@ -5,6 +5,10 @@
 #include "engine/core/Engine.h"
 #include "quests/QuestHooks.h"
 
+namespace game {
+class Tutorial;
+}
+
 namespace scenes {
 
 // The quest panel under `canvas`; the quest manager calls it for scenes without one.
@@ -25,6 +29,6 @@ void AddQuietQuests(engine::GameObject& parent);
 // The first-run tutorial's steps and the tutorial-quest windows, on a canvas of their own
 // above the screen. Steps: 0 quest button, 1 the info window's OK, 2 choose a portal,
 // 3 the blue portal, 4 the elephant, 5 (the last) good luck.
-void AddTutorials(engine::Engine& engine);
+game::Tutorial& AddTutorials(engine::Engine& engine);
 
 }  // namespace scenes

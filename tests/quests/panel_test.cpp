@@ -9,6 +9,7 @@
 #include "texts/Localizator.h"
 
 #include "engine/core/Engine.h"
+#include "engine/store/MemoryPrefs.h"
 #include "engine/store/SqlitePrefs.h"
 #include "engine/ui/Canvas.h"
 
@@ -161,6 +162,8 @@ TEST(TutorialTest, StepsShowUntilDoneAndTheLastStepShowsOnce) {
               (std::vector<bool>{false, true, false}));
     t.OnClick_Step(7);  // no such step: all hidden, nothing breaks
     EXPECT_FALSE(w.On(t.StepsObj[1]));
+    t.OnClick_Step(static_cast<int>(t.StepsObj.size()));  // one past the last
+    EXPECT_EQ(t.ShownStep(), -1);
 
     t.LastStep();
     EXPECT_TRUE(w.On(t.StepsObj[3]));
@@ -174,6 +177,53 @@ TEST(TutorialTest, StepsShowUntilDoneAndTheLastStepShowsOnce) {
     t.OnClick_Step(2);
     EXPECT_FALSE(w.On(t.StepsObj[2])) << "finished: no step shows";
     EXPECT_EQ(w.tutorialEvents, 1) << "but step 2 still runs its event";
+}
+
+TEST(TutorialTest, TheDoneWindowTakesTheLeadingStepsAwayAndTheLastStepComesAlone) {
+    PanelWorld w;
+    auto& t = *w.tutorial;
+    auto shown = [&] {
+        std::vector<bool> v;
+        for (auto& s : t.StepsObj) v.push_back(w.On(s));
+        return v;
+    };
+    for (int step : {0, 2}) {
+        t.OnClick_Step(step);
+        EXPECT_EQ(t.ShownStep(), step);
+        w.panel->OpenDoneWindow();
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false})) << "step " << step << " over the done window";
+        EXPECT_EQ(t.ShownStep(), -1);
+    }
+    // The last step replaces whatever bubble is up, and a done window leaves it for its answer.
+    t.OnClick_Step(1);
+    t.LastStep();
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(t.ShownStep(), 3);
+    w.panel->OpenDoneWindow();
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));
+}
+
+TEST(TutorialTest, AStartAfterItsQuestWasSolvedGoesToTheLastStep) {
+    struct Case {
+        bool solved, lastShown, finished;
+        std::vector<bool> steps;  // step 0 and the last step on screen
+    };
+    for (const auto& c : std::vector<Case>{{false, false, false, {true, false}},
+                                           {true, false, false, {false, true}},
+                                           {true, true, false, {false, true}},
+                                           {true, true, true, {false, false}}}) {
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        if (c.solved) prefs->SetInt(game::TaskManager::IsDoneSaveKeyPrefix + std::to_string(static_cast<int>(TaskType::Click_Elephant)), 1);
+        if (c.lastShown) prefs->SetInt(game::Tutorial::LastStepKey, 1);
+        if (c.finished) prefs->SetInt(game::Tutorial::TutorialKey, 1);
+        PanelWorld w(std::move(prefs));
+        auto& t = *w.tutorial;
+        const std::string what = std::string(c.solved ? "solved" : "unsolved") + (c.lastShown ? ", last shown" : "") +
+                                 (c.finished ? ", finished" : "");
+        EXPECT_EQ((std::vector<bool>{w.On(t.StepsObj[0]), w.On(t.StepsObj.back())}), c.steps) << what;
+        EXPECT_EQ(w.engine->prefs().GetInt(game::Tutorial::LastStepKey, 0), c.solved ? 1 : 0) << what;
+        EXPECT_EQ(w.engine->prefs().GetInt(game::Tutorial::TutorialKey, 0), c.finished ? 1 : 0) << what;
+    }
 }
 
 TEST(Tutorial2Test, OpeningTheLastWindowEndsTheTutorialQuestWindows) {
