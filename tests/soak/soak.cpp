@@ -794,6 +794,10 @@ private:
             }
             // After a start the game shows the start screen, wherever the piece began.
             if (!resumed && piece.scene == "Game") preamble = {"tap click:OnClick_Play", "waitfor scene Game", "wait 0.5"};
+            // The first-run tutorial's last word covers the whole screen. It comes with the
+            // first done window while it has not been shown, or at a start when the tutorial
+            // was left unfinished; a kill can bring either after a later quest.
+            if (!resumed) CloseTutorialWord(p);
             resumed = true;
             PlayLines(p, preamble);
             // Objects rise from a portal in turn, and a restart starts the turn over: the
@@ -804,15 +808,7 @@ private:
             });
             const bool saysGotThis = std::find(body.begin(), body.end(), "tap click:OnClick_Done") != body.end();
             for (int attempt = 0; attempt < (rises ? 2 : 1) && next == quest; ++attempt) {
-                // The first-run tutorial's last word comes with the first done window while it
-                // has not been shown; a kill before it was stored brings it up after a later
-                // quest, over the whole screen.
-                if (!saysGotThis && Player::Visible(p.Dump(), "OnClick_Done")) {
-                    p.Note("the tutorial's last word closed");
-                    ++_s.detours["tutorial's last word closed"];
-                    p.Say("tap click:OnClick_Done");
-                    p.Say("wait 0.5");
-                }
+                if (!saysGotThis) CloseTutorialWord(p);
                 PlayLines(p, body);
                 next = Player::Quest(p.Dump());
             }
@@ -854,6 +850,14 @@ private:
             p.Say("wait 0.8");
             p.Say("release");
         }
+    }
+
+    void CloseTutorialWord(Player& p) {
+        if (!Player::Visible(p.Dump(), "OnClick_Done")) return;
+        p.Note("the tutorial's last word closed");
+        ++_s.detours["tutorial's last word closed"];
+        p.Say("tap click:OnClick_Done");
+        p.Say("wait 0.5");
     }
 
     // The quest button opens the riddle window. The start screen's stays unavailable while the
