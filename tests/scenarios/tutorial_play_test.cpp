@@ -5,12 +5,7 @@
 // "Got this", which finishes it for good.
 #include "bootstrap/Splash.h"
 #include "entry_gift/EntryGiftLogic.h"
-#include "hosts/App.h"
-#include "hosts/GameInstall.h"
-#include "hosts/desktop/SceneDraw.h"
-#include "hosts/desktop/SoundSynth.h"
 #include "hosts/headless/Driver.h"
-#include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/Scan.h"
 #include "quests/TaskManager.h"
 #include "quests/TaskType.h"
@@ -18,13 +13,13 @@
 
 #include "engine/ui/Graphic.h"
 
+#include "support/InProcessGame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,35 +36,11 @@ std::string Text(const char* key) { return game::Localizator::GetTextValue(game:
 // come before the tutorial and are not its concern); no consent form, no adverts.
 class Game {
 public:
-    explicit Game(const fs::path& dir) {
-        const auto resources = dir / "resources";
-        if (!fs::exists(resources)) {
-            fs::create_directories(resources);
-            std::ofstream(resources / "Consent Settings.json") << R"({"ConsentRequired": false, "FormAvailable": false})";
-            std::ofstream(resources / "Region Lookup Settings.json") << R"({"PageAddress": "", "TimeoutSeconds": 5})";
-            std::ofstream(resources / "Ad Network Settings.json")
-                << R"({"Primary": {"LoadDelaySeconds": 0.5, "FillRate": 0}, "Alternative": {"LoadDelaySeconds": 0.5, "FillRate": 0}})";
-        }
-        hosts::AppOptions o;
-        o.dataDir = dir / "data";
-        fs::create_directories(o.dataDir);
-        o.resources = resources;
-        o.lang = "en";
-        o.headless = true;
-        o.now = "2026-12-23T10:00:00";
-        _engine = hosts::MakeEngine(o);
-        _engine->dispatcher().BindToCurrentThread();
-        _engine->prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);
-        _engine->prefs().SetInt(entry_gift::EntryGiftLogic::AchievedKey, 1);
-        desktop::RegisterGameSounds(_engine->audio());
-        desktop::InstallFonts(*_engine);
-        _engine->LoadSceneNow(hosts::InstallContent(*_engine, false));
-        _driver = std::make_unique<hosts::Driver>(*_engine, hosts::MakeDriverOptions());
-    }
-    ~Game() {
-        _driver.reset();
-        if (_engine && !_engine->quitRequested()) _engine->Quit();
-    }
+    explicit Game(const fs::path& dir)
+        : _game(dir / "data", testsupport::WriteLocalResources(dir / "resources"), [](engine::IPrefs& p) {
+              p.SetInt(game::Splash::PolicyAcceptedKey, 1);
+              p.SetInt(entry_gift::EntryGiftLogic::AchievedKey, 1);
+          }) {}
 
     // Runs the lines; returns the first error, or "" when all went through.
     std::string Do(const Script& lines) {
@@ -108,17 +79,11 @@ public:
     int Pref(const std::string& key) { return _engine->prefs().GetInt(key, 0); }
 
 private:
-    std::string Reach(const std::string& scene) {
-        for (int i = 0; i < 200; ++i) {
-            if (_driver->Execute("expect scene " + scene).ok) return "";
-            if (_driver->Execute("expect visible click:CloseAd").ok) _driver->Execute("tap click:CloseAd");
-            _driver->Execute("frames 6");
-        }
-        return "scene " + scene + " never came; still " + _engine->activeScene();
-    }
+    std::string Reach(const std::string& scene) { return _game.Reach(scene); }
 
-    std::unique_ptr<engine::Engine> _engine;
-    std::unique_ptr<hosts::Driver> _driver;
+    testsupport::InProcessGame _game;
+    std::unique_ptr<engine::Engine>& _engine = _game.engine;
+    std::unique_ptr<hosts::Driver>& _driver = _game.driver;
 };
 
 // One finger holds the blue portal, a second taps the risen elephant.

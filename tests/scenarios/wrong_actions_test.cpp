@@ -4,23 +4,18 @@
 // current on the first screen it plays on.
 #include "bootstrap/Splash.h"
 #include "entry_gift/EntryGiftLogic.h"
-#include "hosts/App.h"
-#include "hosts/GameInstall.h"
-#include "hosts/desktop/SceneDraw.h"
-#include "hosts/desktop/SoundSynth.h"
 #include "hosts/headless/Driver.h"
-#include "hosts/headless/HeadlessHost.h"
 #include "portal/Game.h"
 #include "quests/TaskManager.h"
 #include "quests/TaskType.h"
 #include "engine/ui/UiQuery.h"
 
+#include "support/InProcessGame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,16 +201,6 @@ std::vector<Row> Rows() {
 
 // ---------------------------------------------------------------- running a row
 
-// Settings that keep the run on this machine: no consent form, no region page, no adverts
-// (an advert that does not load lets every screen change go through at once).
-void WriteResources(const fs::path& dir) {
-    fs::create_directories(dir);
-    std::ofstream(dir / "Consent Settings.json") << R"({"ConsentRequired": false, "FormAvailable": false})";
-    std::ofstream(dir / "Region Lookup Settings.json") << R"({"PageAddress": "", "TimeoutSeconds": 5})";
-    std::ofstream(dir / "Ad Network Settings.json")
-        << R"({"Primary": {"LoadDelaySeconds": 0.5, "FillRate": 0}, "Alternative": {"LoadDelaySeconds": 0.5, "FillRate": 0}})";
-}
-
 // A returning player: privacy answered, tutorial and gift behind, rated, four fingers unlocked
 // (the random one still locked, so its offer shows), the maximum booster, and every quest
 // before `row` solved.
@@ -235,27 +220,9 @@ void Seed(engine::IPrefs& p, const Row& row) {
 
 class Game {
 public:
-    explicit Game(const Row& row) {
-        WriteResources(_dir.path() / "resources");
-        hosts::AppOptions o;
-        o.dataDir = _dir.path() / "data";
-        fs::create_directories(o.dataDir);
-        o.resources = _dir.path() / "resources";
-        o.lang = "en";
-        o.headless = true;
-        o.now = "2026-12-23T10:00:00";
-        _engine = hosts::MakeEngine(o);
-        _engine->dispatcher().BindToCurrentThread();
-        Seed(_engine->prefs(), row);
-        desktop::RegisterGameSounds(_engine->audio());
-        desktop::InstallFonts(*_engine);
-        _engine->LoadSceneNow(hosts::InstallContent(*_engine, false));
-        _driver = std::make_unique<hosts::Driver>(*_engine, hosts::MakeDriverOptions());
-    }
-    ~Game() {
-        _driver.reset();
-        if (_engine && !_engine->quitRequested()) _engine->Quit();
-    }
+    explicit Game(const Row& row)
+        : _game(_dir.path() / "data", testsupport::WriteLocalResources(_dir.path() / "resources"),
+                [&row](engine::IPrefs& p) { Seed(p, row); }) {}
 
     // Runs one command; "beside SIDE SEL F" taps with finger F 40 px past that side (above,
     // below, right) of what SEL shows, "leave SEL SCENE" taps SEL and waits for SCENE.
@@ -287,15 +254,7 @@ public:
         return "";
     }
 
-    // Runs frames until `scene` is up, closing any interstitial on the way.
-    std::string Reach(const std::string& scene) {
-        for (int i = 0; i < 200; ++i) {
-            if (_driver->Execute("expect scene " + scene).ok) return "";
-            if (_driver->Execute("expect visible click:CloseAd").ok) _driver->Execute("tap click:CloseAd");
-            _driver->Execute("frames 6");
-        }
-        return "scene " + scene + " never came; still " + _engine->activeScene();
-    }
+    std::string Reach(const std::string& scene) { return _game.Reach(scene); }
 
     std::string Current() const {
         auto* tm = game::TaskManager::Instance();
@@ -307,8 +266,9 @@ public:
 
 private:
     testsupport::TempDir _dir{"pr-wrong-action"};
-    std::unique_ptr<engine::Engine> _engine;
-    std::unique_ptr<hosts::Driver> _driver;
+    testsupport::InProcessGame _game;
+    std::unique_ptr<engine::Engine>& _engine = _game.engine;
+    std::unique_ptr<hosts::Driver>& _driver = _game.driver;
 };
 
 class WrongActionTest : public ::testing::TestWithParam<Row> {};
