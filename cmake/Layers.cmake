@@ -1,12 +1,18 @@
 # The layers above the engine, for the native and the browser build alike.
 # A static library made of every .cpp under the given folders; layers link downwards only.
-function(pr_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+# Every .cpp under each of the folders, relative to base, into var.
+function(pr_sources var base)
   set(srcs)
-  foreach(d ${L_DIRS})
-    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PR_SOURCE_DIR}/${d}/*.cpp)
+  foreach(d ${ARGN})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${base}/${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
+  set(${var} ${srcs} PARENT_SCOPE)
+endfunction()
+
+function(pr_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  pr_sources(srcs ${PR_SOURCE_DIR} ${L_DIRS})
   if(NOT srcs)
     message(FATAL_ERROR "layer ${name}: no sources under ${L_DIRS}")
   endif()

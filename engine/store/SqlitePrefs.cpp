@@ -109,9 +109,7 @@ public:
             try {
                 _thread = std::thread([this] { Run(); });
             } catch (const std::system_error& e) {
-                // _busy stays set: the writer's own checkpoint (kWriterCheckpointPages) does the copies.
-                Log::Warningf("prefs: no background checkpoint for {} ({}); writes copy the log back themselves",
-                              _file.string(), e.what());
+                GiveUp(e.what());
                 return;
             }
         }
@@ -119,6 +117,12 @@ public:
     }
 
 private:
+    // _busy stays set, so no request comes again: the writer's own checkpoint
+    // (kWriterCheckpointPages) does the copies.
+    void GiveUp(const std::string& why) const {
+        Log::Warningf("prefs: no background checkpoint for {} ({}); writes copy the log back themselves",
+                      _file.string(), why);
+    }
     // One copy per request. Rounds repeated while the writer goes on would only contend with
     // it: a writer that never pauses finishes the copy itself (see kWriterCheckpointPages).
     void Run() {
@@ -126,9 +130,7 @@ private:
         const int rc = sqlite3_open_v2(_file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         std::unique_ptr<sqlite3, CloseDb> db(raw);
         if (rc != SQLITE_OK) {
-            // _busy stays set, as above.
-            Log::Warningf("prefs: no background checkpoint for {} ({}); writes copy the log back themselves",
-                          _file.string(), raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+            GiveUp(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
             return;
         }
         std::unique_lock lock(_mutex);

@@ -19,11 +19,8 @@ const Rect kCanvasRect{0, 0, static_cast<float>(kCanvasWidth), static_cast<float
 
 bool NonEmpty(const Rect& r) { return r.w > 0 && r.h > 0; }
 
-}  // namespace
-
-std::optional<Rect> ScreenRect(const GameObject& obj) {
-    if (!obj.activeInHierarchy()) return std::nullopt;
-    if (CanvasOf(obj)) return ResolveLayout(obj).World();
+// Canvas rect of an active object under no canvas, through the main camera.
+std::optional<Rect> WorldObjectRect(const GameObject& obj) {
     const Camera* cam = Camera::Main(obj.GetEngine());
     if (!cam) return std::nullopt;
     if (auto* s = obj.GetComponent<SpriteRenderer>(); s && s->enabled()) return s->CanvasRect(*cam);
@@ -32,6 +29,14 @@ std::optional<Rect> ScreenRect(const GameObject& obj) {
         return cam->WorldToCanvasRect(b.Centre(), b.Size());
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Rect> ScreenRect(const GameObject& obj) {
+    if (!obj.activeInHierarchy()) return std::nullopt;
+    if (CanvasOf(obj)) return ResolveLayout(obj).World();
+    return WorldObjectRect(obj);
 }
 
 std::optional<Rect> VisibleRect(const GameObject& obj) {
@@ -48,7 +53,7 @@ std::optional<Rect> VisibleRect(const GameObject& obj) {
         }
     }
     if (!ui) {
-        auto rect = ScreenRect(obj);
+        auto rect = WorldObjectRect(obj);
         if (!rect) return std::nullopt;
         const Rect r = Intersect(*rect, kCanvasRect);
         if (!NonEmpty(r)) return std::nullopt;
