@@ -391,6 +391,11 @@ struct Stats {
     std::map<std::string, int> stallsByQuest;
     std::map<std::string, int> detours;  // where a restart took a piece off the walk-through's way
     int exactChecks = 0, tornTails = 0, adverts = 0, commands = 0, errors = 0;
+    struct Refusal {
+        int count = 0;
+        std::string answer;  // the first one
+    };
+    std::map<std::string, Refusal> errorsByCommand;  // which commands the game refused, how often and why
 };
 
 // One game process with the kill plan armed; every command goes through Say.
@@ -418,7 +423,11 @@ public:
             throw Failure("no answer to \"" + cmd + "\" within " + std::to_string(static_cast<int>(_timeout)) + " s");
         }
         if (transcript) *transcript << (cmd == "dump" && !fullDumps ? answer->substr(0, 160) : *answer) << std::endl;
-        if (answer->rfind("error:", 0) == 0) ++_stats.errors;
+        if (answer->rfind("error:", 0) == 0) {
+            ++_stats.errors;
+            auto& r = _stats.errorsByCommand[cmd];
+            if (r.count++ == 0) r.answer = answer->substr(0, 200);
+        }
         // The game is idle now: what the store holds is acknowledged.
         if (cmd != "dump") {
             acked = ReadStore(_data).rows;
@@ -631,6 +640,19 @@ public:
                     _s.runs, _s.finishedRuns, _s.freshAfterStill, _s.solves, _s.furthest);
         std::printf("  %d commands (%d answered with an error), %d adverts closed, %d torn log tails cut off by the next start\n",
                     _s.commands, _s.errors, _s.adverts, _s.tornTails);
+        if (!_s.errorsByCommand.empty()) {
+            // The most refused first: a new one here is worth a look even when the soak passes.
+            std::vector<std::pair<int, std::string>> refused;
+            for (const auto& [cmd, r] : _s.errorsByCommand) refused.emplace_back(-r.count, cmd);
+            std::sort(refused.begin(), refused.end());
+            std::ofstream all(_o.work / "refused.txt");
+            for (const auto& [n, cmd] : refused) all << -n << " x " << cmd << ": " << _s.errorsByCommand[cmd].answer << '\n';
+            std::printf("  commands answered with an error, the most refused first (all in %s):\n",
+                        (_o.work / "refused.txt").c_str());
+            for (size_t i = 0; i < refused.size() && i < 12; ++i)
+                std::printf("    %d x %s: %s\n", -refused[i].first, refused[i].second.c_str(),
+                            _s.errorsByCommand[refused[i].second].answer.c_str());
+        }
         if (!_s.detours.empty()) {
             std::printf("  restarts that took a piece another way:");
             for (const auto& [d, n] : _s.detours) std::printf(" %s %d;", d.c_str(), n);

@@ -612,6 +612,23 @@ TEST_F(DriverFixture, ACoverThatLetsThePointerThroughOrADetectorUnderItIsNoCover
     EXPECT_EQ(Say("tap quest:Click_Money"), "ok");
 }
 
+TEST_F(DriverFixture, TheAnswerNamesThePictureOnTopAndTheControlThatWouldTakeThePress) {
+    // A tutorial window: a control with a full-screen picture under it.
+    auto& tutorial = engine.CreateObject("Tutorial", engine.Find("Canvas"));
+    engine::EnsureRectTransform(tutorial).Stretch();
+    tutorial.AddComponent<engine::Button>().onClick.AddListener("OnClick_Tutor", [] {});
+    auto& panel = engine.CreateObject("Panel", &tutorial);
+    engine::EnsureRectTransform(panel).Stretch();
+    panel.AddComponent<engine::Image>();
+    EXPECT_EQ(Say("tap click:OnClick_Add"),
+              "error: tap click:OnClick_Add: covered at 540,1180 by Canvas/Tutorial/Panel (the press goes to Canvas/Tutorial)");
+
+    // Nothing above or below takes the press: the button's own face lets it through.
+    tutorial.SetActive(false);
+    engine.Find("Canvas/AddButton")->GetComponent<engine::Image>()->raycastTarget = false;
+    EXPECT_EQ(Say("tap click:OnClick_Add"), "error: tap click:OnClick_Add: nothing takes a press at 540,1180");
+}
+
 TEST_F(DriverFixture, ABadgeThatNoLongerCatchesThePointerDoesNotPassForTheButtonUnderIt) {
     // A small button over the middle of "Tap me", bound to its own operation.
     int badgeTaps = 0;
