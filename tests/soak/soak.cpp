@@ -898,6 +898,7 @@ private:
     }
 
     static void PlayLines(Player& p, const std::vector<std::string>& lines) {
+        bool offerGone = false;  // the random finger's offer badge, switched off once the finger is unlocked
         for (const auto& l : lines) {
             // Whether an interstitial comes between two screens depends on when the last one
             // was shown, which restarts shift: scene changes and adverts are taken as they come.
@@ -920,11 +921,15 @@ private:
                     p.Say(cmd);
                 }
             }
-            else if (a == "tap" && b == "name:Canvas/Game/ADSWindow/Panel/RedPortal") {
+            else if (a == "tap" && b == "click:OnClick_OpenRandomOffer") {
                 // Every start of the play screen fills a finger's gauge, so restarts can unlock
                 // the random finger early; its offer badge is gone then, and the red portal
                 // waits in the hint offer instead.
-                if (p.Say(l) != "ok") {
+                offerGone = !Player::Visible(p.Dump(), "OnClick_OpenRandomOffer");
+                if (!offerGone) p.Say(l);
+            }
+            else if (a == "tap" && b == "name:Canvas/Game/ADSWindow/Panel/RedPortal") {
+                if (offerGone || p.Say(l) != "ok") {
                     p.Note("the red portal from the hint offer");
                     ++p.stats().detours["red portal from the hint offer"];
                     OpenRiddle(p);

@@ -629,6 +629,19 @@ TEST_F(DriverFixture, TheAnswerNamesThePictureOnTopAndTheControlThatWouldTakeThe
     EXPECT_EQ(Say("tap click:OnClick_Add"), "error: tap click:OnClick_Add: nothing takes a press at 540,1180");
 }
 
+TEST_F(DriverFixture, AControlDrawnByItsChildIsPressedThroughThatChild) {
+    // The control has no picture of its own: the press hits its child and goes up to it.
+    int taps = 0;
+    auto& holder = engine.CreateObject("Holder", engine.Find("Canvas"));
+    engine::EnsureRectTransform(holder).SetRect(100, 1600, 200, 200);
+    holder.AddComponent<engine::Button>().onClick.AddListener("OnClick_Holder", [&] { ++taps; });
+    auto& face = engine.CreateObject("Face", &holder);
+    engine::EnsureRectTransform(face).Stretch();
+    face.AddComponent<engine::Image>();
+    EXPECT_EQ(Say("tap click:OnClick_Holder"), "ok");
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(DriverFixture, ABadgeThatNoLongerCatchesThePointerDoesNotPassForTheButtonUnderIt) {
     // A small button over the middle of "Tap me", bound to its own operation.
     int badgeTaps = 0;
