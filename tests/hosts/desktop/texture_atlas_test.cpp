@@ -83,6 +83,35 @@ TEST(TextureAtlasTest, FirstPageGrowsToFullSizeKeepingEveryEntryWhereItWas) {
     EXPECT_EQ(canvas.Show(atlas, *second).second, 0xFF00FF00u);
 }
 
+TEST(TextureAtlasTest, AnEntryTooBigForTheSmallPageGetsRoomInOneStep) {
+    Canvas canvas;
+    ASSERT_TRUE(canvas.r) << SDL_GetError();
+    {
+        // The first entry (44 x 44 with borders) is bigger than the 48 x 24 first page.
+        TextureAtlas atlas(canvas.r.get(), 192, 96, 2, 48, 24);
+        desktop::SurfacePtr big = Square(0xFF3366AAu, 40);
+        const auto slot = atlas.Add(big.get());
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->page, 0);
+        EXPECT_EQ(atlas.PageSize(0).x, 96);
+        EXPECT_EQ(atlas.PageSize(0).y, 48);
+        EXPECT_EQ(canvas.Show(atlas, *slot).second, 0xFF3366AAu);
+    }
+    {
+        // One small entry, then one that needs two doublings: both read back, one page.
+        TextureAtlas atlas(canvas.r.get(), 192, 96, 2, 48, 24);
+        desktop::SurfacePtr small = Square(0xFF102030u), big = Square(0xFF405060u, 40);
+        const auto a = atlas.Add(small.get());
+        const auto b = atlas.Add(big.get());
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(b->page, 0);
+        EXPECT_EQ(atlas.PageSize(0).x, 192);
+        EXPECT_EQ(atlas.PageSize(0).y, 96);
+        EXPECT_EQ(canvas.Show(atlas, *a), std::make_pair(0xFF010203u, 0xFF102030u));
+        EXPECT_EQ(canvas.Show(atlas, *b).second, 0xFF405060u);
+    }
+}
+
 TEST(TextureAtlasTest, WhatCanNeverFitIsRefusedAndAFreedShelfIsUsedAgain) {
     Canvas canvas;
     ASSERT_TRUE(canvas.r) << SDL_GetError();
