@@ -336,6 +336,7 @@ uint32_t ReadPixel(SDL_Renderer* r, int x, int y) {
 //   animate stays 4 s and reports the CPU share of its last 3 s
 int RunChild(const std::string& mode, bool demo, double from, double until) {
     std::unique_ptr<engine::Engine> e;
+    std::unique_ptr<desktop::Window> window;
     std::optional<fs::path> dataDir;
     if (!demo) {
         hosts::AppOptions o;
@@ -344,10 +345,13 @@ int RunChild(const std::string& mode, bool demo, double from, double until) {
         // A returning player's start (no consent form over the splash); the region lookup
         // goes to a closed local port, not outside.
         o.resources = fs::path(PR_SOURCE_DIR) / "bench" / "resources";
-        e = hosts::MakeEngine(o);
-        e->prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);  // the privacy window was answered before
-        e->dispatcher().BindToCurrentThread();
-        e->LoadSceneNow(hosts::InstallContent(*e, false));
+        // The game's own start: the window opens while the engine and its first scene are made.
+        hosts::WindowStart start = hosts::StartWindow(o, [](engine::Engine& made) {
+            made.prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);  // the privacy window was answered before
+        });
+        if (start.sceneError) std::rethrow_exception(start.sceneError);
+        e = std::move(start.engine);
+        window = std::move(start.window);
     } else {
         e = std::make_unique<engine::Engine>();
         BuildStartScreen(*e);
@@ -373,7 +377,7 @@ int RunChild(const std::string& mode, bool demo, double from, double until) {
         p.until = until;
         e->DontDestroyOnLoad(probe);  // the game moves on to other scenes
     }
-    const int rc = desktop::Run(*e, opt);
+    const int rc = window ? desktop::Run(*e, opt, std::move(window)) : desktop::Run(*e, opt);
     e.reset();
     std::printf("peak_kib %ld\n", PeakKib());
     if (dataDir) {

@@ -58,3 +58,29 @@ TEST(AppOptionsCheck, RefusesWhatCannotRunNamingTheLimit) {
     };
     for (auto& c : cases) EXPECT_EQ(hosts::CheckOptions(c.options), c.error) << c.what;
 }
+
+// A store that cannot be read stops the game before anything is written, in either host:
+// the window opens while the store is opened on another thread, and must close again.
+TEST(AppStart, AnUnreadableStoreStopsEitherHostAndStaysAsItWas) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        testsupport::TempDir dir("pr-app-store");
+        const std::filesystem::path data = dir.path() / "data";
+        std::filesystem::create_directories(data);
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+        const std::string junk(4096, 'x');
+        std::ofstream(data / "prefs.sqlite3", std::ios::binary) << junk;
+        AppOptions o;
+        o.dataDir = data;
+        o.headless = headless;
+        o.frames = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(hosts::RunApp(o), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the game stops so the file is not overwritten"), std::string::npos) << err;
+        std::ifstream in(data / "prefs.sqlite3", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+    }
+}
