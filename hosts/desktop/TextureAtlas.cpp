@@ -42,7 +42,7 @@ std::optional<AtlasSlot> TextureAtlas::Place(int pageIndex, int w, int h) {
             if (pass == 0 && s.h > needH + needH / 2 + 4) continue;
             if (best < 0 || s.h < page.shelves[static_cast<size_t>(best)].h) best = static_cast<int>(i);
         }
-        if (best < 0 && pass == 0 && page.nextY + needH <= page.h) {
+        if (best < 0 && pass == 0 && page.nextY + needH <= page.h && needW <= page.w) {
             page.shelves.push_back({page.nextY, needH});
             page.nextY += needH;
             best = static_cast<int>(page.shelves.size()) - 1;

@@ -112,6 +112,50 @@ TEST(TextureAtlasTest, AnEntryTooBigForTheSmallPageGetsRoomInOneStep) {
     }
 }
 
+// A page grows only as far as the next entry needs, and not at all when even the full size
+// has no room for it (the entry opens a new page then).
+TEST(TextureAtlasTest, AGrowingPageStopsAtTheFirstSizeWithRoom) {
+    Canvas canvas;
+    ASSERT_TRUE(canvas.r) << SDL_GetError();
+    struct Case {
+        const char* what;
+        int firstW, firstH;
+        std::vector<int> sides;  // entries added in order (squares)
+        int page;                // where the last one goes
+        SDL_Point size0;         // page 0's size after it
+    };
+    const Case cases[] = {
+        // A 20-high shelf; the 28 x 28 (with borders) entry needs a new shelf ending exactly at 48.
+        {"a new shelf fits exactly", 48, 24, {16, 24}, 0, {96, 48}},
+        // Full height from the start: four full shelves of 24; the ninth entry fits only by
+        // lengthening a shelf exactly its height.
+        {"a shelf of exactly its height", 48, 96, {20, 20, 20, 20, 20, 20, 20, 20, 20}, 0, {96, 96}},
+        // Room below, but the page is narrower than the entry: it grows (an entry was once
+        // put on a new shelf running past the page's right edge).
+        {"a new shelf needs the width too", 24, 96, {20, 40}, 0, {48, 96}},
+        // Shelves fill the full height and the wide entry fits no shelf even at full width.
+        {"no room at any size", 96, 96, {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 40}, 1,
+         {96, 96}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureAtlas atlas(canvas.r.get(), 192, 96, 2, c.firstW, c.firstH);
+        std::optional<AtlasSlot> last;
+        for (int side : c.sides) {
+            desktop::SurfacePtr s = Square(0xFF204060u, side);
+            last = atlas.Add(s.get());
+            ASSERT_TRUE(last) << side;
+        }
+        EXPECT_EQ(last->page, c.page);
+        const SDL_Point at = atlas.PageSize(last->page);
+        EXPECT_LE(last->rect.x + last->rect.w + TextureAtlas::kBorder, at.x);
+        EXPECT_LE(last->rect.y + last->rect.h + TextureAtlas::kBorder, at.y);
+        EXPECT_EQ(atlas.PageSize(0).x, c.size0.x);
+        EXPECT_EQ(atlas.PageSize(0).y, c.size0.y);
+        EXPECT_EQ(canvas.Show(atlas, *last).second, 0xFF204060u);
+    }
+}
+
 TEST(TextureAtlasTest, WhatCanNeverFitIsRefusedAndAFreedShelfIsUsedAgain) {
     Canvas canvas;
     ASSERT_TRUE(canvas.r) << SDL_GetError();
