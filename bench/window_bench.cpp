@@ -17,7 +17,7 @@
 //   static  CPU time while a static screen is shown, share of one core   target <= 3%
 //
 // --demo measures a demo start screen instead of the game's first screen for start and
-// memory. Needs a display: without DISPLAY the bench runs itself again under xvfb-run.
+// memory; --start-only measures only those two. Needs a display: without DISPLAY the bench runs itself again under xvfb-run.
 // start_floor must sit next to this executable. Sound goes to SDL's dummy driver.
 #include "bench/BenchChild.h"
 #include "bench/BenchDisplay.h"
@@ -336,7 +336,6 @@ uint32_t ReadPixel(SDL_Renderer* r, int x, int y) {
 //   animate stays 4 s and reports the CPU share of its last 3 s
 int RunChild(const std::string& mode, bool demo, double from, double until) {
     std::unique_ptr<engine::Engine> e;
-    std::unique_ptr<desktop::Window> window;
     std::optional<fs::path> dataDir;
     if (!demo) {
         hosts::AppOptions o;
@@ -345,13 +344,10 @@ int RunChild(const std::string& mode, bool demo, double from, double until) {
         // A returning player's start (no consent form over the splash); the region lookup
         // goes to a closed local port, not outside.
         o.resources = fs::path(PR_SOURCE_DIR) / "bench" / "resources";
-        // The game's own start: the window opens while the engine and its first scene are made.
-        hosts::WindowStart start = hosts::StartWindow(o, [](engine::Engine& made) {
-            made.prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);  // the privacy window was answered before
-        });
-        if (start.sceneError) std::rethrow_exception(start.sceneError);
-        e = std::move(start.engine);
-        window = std::move(start.window);
+        e = hosts::MakeEngine(o);
+        e->prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);  // the privacy window was answered before
+        e->dispatcher().BindToCurrentThread();
+        e->LoadSceneNow(hosts::InstallContent(*e, false));
     } else {
         e = std::make_unique<engine::Engine>();
         BuildStartScreen(*e);
@@ -377,7 +373,7 @@ int RunChild(const std::string& mode, bool demo, double from, double until) {
         p.until = until;
         e->DontDestroyOnLoad(probe);  // the game moves on to other scenes
     }
-    const int rc = window ? desktop::Run(*e, opt, std::move(window)) : desktop::Run(*e, opt);
+    const int rc = desktop::Run(*e, opt);
     e.reset();
     std::printf("peak_kib %ld\n", PeakKib());
     if (dataDir) {
@@ -411,6 +407,7 @@ bool ShowsFirstScreen(const ChildResult& r, bool demo) {
 int main(int argc, char** argv) {
     std::string child;
     bool demo = false;
+    bool startOnly = false;  // only the start and memory figures (quicker, for repeated runs)
     double from = 1, until = 4;  // the CPU probe's window, seconds after the first frame
     std::vector<int> sizes{100, 1000, 10000};
     std::vector<char*> rest{argv[0]};
@@ -418,6 +415,7 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a.rfind("--child=", 0) == 0) child = a.substr(8);
         else if (a == "--demo") demo = true;
+        else if (a == "--start-only") startOnly = true;
         else if (a == "--from" && i + 1 < argc) from = std::atof(argv[++i]);
         else if (a == "--until" && i + 1 < argc) until = std::atof(argv[++i]);
         else if (a == "--objects" && i + 1 < argc) sizes = {std::max(1, std::atoi(argv[++i]))};
@@ -437,66 +435,68 @@ int main(int argc, char** argv) {
     if (!child.empty()) return RunChild(child, demo, from, until);
     benchdisplay::EnsureDisplay(argc, argv, "window_bench");
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "window_bench: cannot open the display: %s\n", SDL_GetError());
-        return 1;
-    }
-    int bargc = static_cast<int>(rest.size());
-    benchmark::Initialize(&bargc, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::printf("\nwindow frame, 300 turning sprites + 50 texts, drawn and presented (budget %.1f ms, target <= 25%%)\n",
-                kBudgetMs);
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        const auto t = TimeFrames(w, h, 300, 300);
-        if (!t) {
-            std::fprintf(stderr, "window_bench: no %dx%d window: %s\n", w, h, SDL_GetError());
+    if (!startOnly) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "window_bench: cannot open the display: %s\n", SDL_GetError());
             return 1;
         }
-        std::printf("  %4dx%-4d  median %6.2f ms  p99 %6.2f ms  = %5.1f%% of the budget   CPU %6.2f ms a frame\n", w, h,
-                    t->medianUs / 1000, t->p99Us / 1000, 100 * t->medianUs / 1000 / kBudgetMs, t->cpuMs);
-        // For scripts/bench.sh: value, baseline, ratio, target.
-        std::printf("BENCH figure=busy_window_frame_%dx%d_share_of_budget value=%.4g unit=ms baseline=%.4g ratio=%.4g "
-                    "target=ratio<=0.25\n",
-                    w, h, t->medianUs / 1000, kBudgetMs, t->medianUs / 1000 / kBudgetMs);
-    }
-    PrintLoad();
-    if (const auto floor = TimeFrames(1080, 1920, 0, 0, 0)) {
-        std::printf("what bounds the 1080x1920 frame:\n");
-        std::printf("  cleared and presented only (no sprites, no texts)   median %6.2f ms = %5.1f%% of the budget\n",
-                    floor->medianUs / 1000, 100 * floor->medianUs / 1000 / kBudgetMs);
-        std::printf("BENCH figure=window_clear_present_1080x1920_share_of_budget value=%.4g unit=ms baseline=%.4g "
-                    "ratio=%.4g target=none\n",
-                    floor->medianUs / 1000, kBudgetMs, floor->medianUs / 1000 / kBudgetMs);
-    }
-    {
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        const char* had = std::getenv("LP_PERF");
-        const std::string kept = had ? had : "";
-        setenv("LP_PERF", "no_shade", 1);
-        const ChildResult r = Spawn({self.string(), "--child=busy"});
-        if (had) setenv("LP_PERF", kept.c_str(), 1);
-        else unsetenv("LP_PERF");
-        if (const auto ms = r.Value("frame_ms"); r.ok && ms) {
-            std::printf("  the busy frame, fragment shading off (LP_PERF=no_shade) median %6.2f ms = %5.1f%% of the budget\n",
-                        *ms, 100 * *ms / kBudgetMs);
-            std::printf("BENCH figure=busy_window_frame_1080x1920_unshaded_share_of_budget value=%.4g unit=ms "
-                        "baseline=%.4g ratio=%.4g target=none\n",
-                        *ms, kBudgetMs, *ms / kBudgetMs);
+        int bargc = static_cast<int>(rest.size());
+        benchmark::Initialize(&bargc, rest.data());
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+
+        std::printf("\nwindow frame, 300 turning sprites + 50 texts, drawn and presented (budget %.1f ms, target <= 25%%)\n",
+                    kBudgetMs);
+        for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            const auto t = TimeFrames(w, h, 300, 300);
+            if (!t) {
+                std::fprintf(stderr, "window_bench: no %dx%d window: %s\n", w, h, SDL_GetError());
+                return 1;
+            }
+            std::printf("  %4dx%-4d  median %6.2f ms  p99 %6.2f ms  = %5.1f%% of the budget   CPU %6.2f ms a frame\n", w, h,
+                        t->medianUs / 1000, t->p99Us / 1000, 100 * t->medianUs / 1000 / kBudgetMs, t->cpuMs);
+            // For scripts/bench.sh: value, baseline, ratio, target.
+            std::printf("BENCH figure=busy_window_frame_%dx%d_share_of_budget value=%.4g unit=ms baseline=%.4g ratio=%.4g "
+                        "target=ratio<=0.25\n",
+                        w, h, t->medianUs / 1000, kBudgetMs, t->medianUs / 1000 / kBudgetMs);
         }
+        PrintLoad();
+        if (const auto floor = TimeFrames(1080, 1920, 0, 0, 0)) {
+            std::printf("what bounds the 1080x1920 frame:\n");
+            std::printf("  cleared and presented only (no sprites, no texts)   median %6.2f ms = %5.1f%% of the budget\n",
+                        floor->medianUs / 1000, 100 * floor->medianUs / 1000 / kBudgetMs);
+            std::printf("BENCH figure=window_clear_present_1080x1920_share_of_budget value=%.4g unit=ms baseline=%.4g "
+                        "ratio=%.4g target=none\n",
+                        floor->medianUs / 1000, kBudgetMs, floor->medianUs / 1000 / kBudgetMs);
+        }
+        {
+            const fs::path self = fs::read_symlink("/proc/self/exe");
+            const char* had = std::getenv("LP_PERF");
+            const std::string kept = had ? had : "";
+            setenv("LP_PERF", "no_shade", 1);
+            const ChildResult r = Spawn({self.string(), "--child=busy"});
+            if (had) setenv("LP_PERF", kept.c_str(), 1);
+            else unsetenv("LP_PERF");
+            if (const auto ms = r.Value("frame_ms"); r.ok && ms) {
+                std::printf("  the busy frame, fragment shading off (LP_PERF=no_shade) median %6.2f ms = %5.1f%% of the budget\n",
+                            *ms, 100 * *ms / kBudgetMs);
+                std::printf("BENCH figure=busy_window_frame_1080x1920_unshaded_share_of_budget value=%.4g unit=ms "
+                            "baseline=%.4g ratio=%.4g target=none\n",
+                            *ms, kBudgetMs, *ms / kBudgetMs);
+            }
+        }
+        std::printf("cost curve at 1080x1920, N turning sprites + 50 texts\n");
+        for (int n : sizes) {
+            const auto t = TimeFrames(1080, 1920, n, n);
+            if (!t) return 1;
+            std::printf("  %6d sprites  median %8.2f ms  = %6.1f%% of the budget\n", n, t->medianUs / 1000,
+                        100 * t->medianUs / 1000 / kBudgetMs);
+        }
+        if (const auto t = TimeFrames(1080, 1920, 300, 30))
+            std::printf("1080x1920, 30 of the 300 sprites turning (the rest still): median %.2f ms = %.1f%% of the budget\n",
+                        t->medianUs / 1000, 100 * t->medianUs / 1000 / kBudgetMs);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    std::printf("cost curve at 1080x1920, N turning sprites + 50 texts\n");
-    for (int n : sizes) {
-        const auto t = TimeFrames(1080, 1920, n, n);
-        if (!t) return 1;
-        std::printf("  %6d sprites  median %8.2f ms  = %6.1f%% of the budget\n", n, t->medianUs / 1000,
-                    100 * t->medianUs / 1000 / kBudgetMs);
-    }
-    if (const auto t = TimeFrames(1080, 1920, 300, 30))
-        std::printf("1080x1920, 30 of the 300 sprites turning (the rest still): median %.2f ms = %.1f%% of the budget\n",
-                    t->medianUs / 1000, 100 * t->medianUs / 1000 / kBudgetMs);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const std::string floor = (self.parent_path() / "start_floor").string();
@@ -533,6 +533,7 @@ int main(int argc, char** argv) {
     std::printf("BENCH figure=peak_memory_first_screen value=%.4g unit=MiB baseline=%.4g ratio=%.4g target=excess<=60\n", hRss,
                 fRss, hRss / fRss);
 
+    if (startOnly) return allFirst ? 0 : 1;
     // CPU shares swing with the machine's load: floor and splash take turns, medians of three.
     auto share = [](const ChildResult& r) { return r.Value("cpu_share").value_or(-1); };
     std::vector<double> floorCpu, splashCpu;

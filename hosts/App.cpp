@@ -5,7 +5,6 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqlitePrefs.h"
-#include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessHost.h"
 
@@ -97,14 +96,8 @@ int RunApp(const AppOptions& o) {
         return 1;
     }
     std::unique_ptr<engine::Engine> engine;
-    WindowStart window;
     try {
-        if (o.headless) {
-            engine = MakeEngine(opened);
-        } else {
-            window = StartWindow(opened);
-            engine = std::move(window.engine);
-        }
+        engine = MakeEngine(opened);
     } catch (const engine::StoreError& e) {
         // Never start over a store we cannot read: the player's progress is in it.
         std::fprintf(stderr, "portal-riddles: %s; the game stops so the file is not overwritten\n", e.what());
@@ -115,9 +108,7 @@ int RunApp(const AppOptions& o) {
     }
     engine->dispatcher().BindToCurrentThread();
     try {
-        if (o.headless) return RunHeadless(*engine, o);
-        if (window.sceneError) std::rethrow_exception(window.sceneError);
-        return RunWindow(*engine, o, std::move(window.window));
+        return o.headless ? RunHeadless(*engine, o) : RunWindow(*engine, o);
     } catch (const std::exception& e) {
         // A service that cannot start (a settings record missing from the build) ends
         // the run with its own message instead of a crash.

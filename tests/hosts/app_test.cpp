@@ -1,7 +1,6 @@
 // The command line's checks before anything starts.
 #include "hosts/App.h"
 
-#include "engine/core/Threads.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/SoundSynth.h"
 #include "support/TempDir.h"
@@ -10,8 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
-#include <thread>
 
 using hosts::AppOptions;
 
@@ -65,8 +62,7 @@ TEST(AppOptionsCheck, RefusesWhatCannotRunNamingTheLimit) {
     for (auto& c : cases) EXPECT_EQ(hosts::CheckOptions(c.options), c.error) << c.what;
 }
 
-// A store that cannot be read stops the game before anything is written, in either host:
-// the window opens while the store is opened on another thread, and must close again.
+// A store that cannot be read stops the game before anything is written, in either host.
 TEST(AppStart, AnUnreadableStoreStopsEitherHostAndStaysAsItWas) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -91,34 +87,6 @@ TEST(AppStart, AnUnreadableStoreStopsEitherHostAndStaysAsItWas) {
     }
 }
 
-// The engine is made on another thread: what fails there after the store opened comes back
-// to the caller, and the engine is handed over bound to the caller's thread.
-TEST(AppStart, TheWindowStartHandsBackTheEngineBoundHereAndWhatFailedOnTheWay) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    testsupport::TempDir dir("pr-app-start");
-    AppOptions o;
-    o.dataDir = dir.path() / "data";
-    o.demo = true;
-    std::thread::id madeOn;
-    hosts::WindowStart start = hosts::StartWindow(o, [&](engine::Engine&) {
-        madeOn = std::this_thread::get_id();
-        throw std::runtime_error("a service could not start");
-    });
-    ASSERT_TRUE(start.engine);
-    EXPECT_TRUE(start.window) << "the offscreen driver opens a window";
-    EXPECT_TRUE(start.engine->dispatcher().IsMainThread());
-    if (engine::kThreadsAvailable) {
-        EXPECT_NE(madeOn, std::this_thread::get_id());
-    }
-    ASSERT_TRUE(start.sceneError);
-    try {
-        std::rethrow_exception(start.sceneError);
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "a service could not start");
-    }
-}
-
 // The window host brings the game's sounds; an engine that has its own keeps them.
 TEST(AppStart, TheWindowHostGivesTheEngineItsSoundsUnlessItHasThem) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -128,18 +96,18 @@ TEST(AppStart, TheWindowHostGivesTheEngineItsSoundsUnlessItHasThem) {
         testsupport::TempDir dir("pr-app-sounds");
         AppOptions o;
         o.dataDir = dir.path() / "data";
-        o.demo = true;
-        hosts::WindowStart start = hosts::StartWindow(o);
-        ASSERT_TRUE(start.engine && start.window);
+        std::unique_ptr<engine::Engine> e = hosts::MakeEngine(o);
+        e->dispatcher().BindToCurrentThread();
+        e->LoadSceneNow(hosts::InstallContent(*e, true));
         auto mine = std::make_shared<engine::AudioClip>();
         mine->name = desktop::sound::kClick;
-        if (own) start.engine->audio().AddClip(mine);
+        if (own) e->audio().AddClip(mine);
         desktop::DesktopOptions d;
         d.maxFrames = 1;
-        EXPECT_EQ(desktop::Run(*start.engine, d, std::move(start.window)), 0);
-        const auto click = start.engine->audio().Clip(desktop::sound::kClick);
+        EXPECT_EQ(desktop::Run(*e, d), 0);
+        const auto click = e->audio().Clip(desktop::sound::kClick);
         ASSERT_TRUE(click);
         EXPECT_EQ(click.get() == mine.get(), own);
-        EXPECT_EQ(start.engine->audio().Clip(desktop::sound::kMusic) != nullptr, !own);
+        EXPECT_EQ(e->audio().Clip(desktop::sound::kMusic) != nullptr, !own);
     }
 }
