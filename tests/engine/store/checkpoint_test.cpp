@@ -1,0 +1,106 @@
+// The store's background copy of its write-ahead log: when it has a thread, and what the
+// writer does when it cannot have one.
+#include "engine/core/Log.h"
+#include "engine/store/SqlitePrefs.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The log's frames: a 32-byte header, then a 24-byte header and a 4096-byte page each.
+constexpr uintmax_t kFrameBytes = 24 + 4096;
+uintmax_t WalFrames(const fs::path& wal) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(wal, ec);
+    return ec || size < 32 ? 0 : (size - 32) / kFrameBytes;
+}
+
+size_t ThreadCount() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// Until destroyed, this process cannot open another file: every free descriptor is taken.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &_saved);
+        int highest = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+            highest = std::max(highest, std::stoi(entry.path().filename().string()));
+        rlimit low = _saved;
+        low.rlim_cur = static_cast<rlim_t>(highest) + 1;
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) _taken.push_back(fd);
+        EXPECT_EQ(errno, EMFILE);
+    }
+    ~NoFreeDescriptors() {
+        for (int fd : _taken) close(fd);
+        setrlimit(RLIMIT_NOFILE, &_saved);
+    }
+
+private:
+    rlimit _saved{};
+    std::vector<int> _taken;
+};
+
+// Writes rows until the log holds at least `frames` frames. Each value differs from the one
+// it replaces: rewriting a row with its own bytes adds nothing to the log.
+void GrowLogTo(engine::SqlitePrefs& store, const fs::path& wal, uintmax_t frames) {
+    for (int i = 0; WalFrames(wal) < frames; ++i) store.SetInt("key." + std::to_string(i % 300), i);
+}
+
+}  // namespace
+
+TEST(StoreCheckpointTest, TheBackgroundCopyHasAThreadOnlyOnceTheLogFillsAndOneForTheStoresLife) {
+    testsupport::TempDir dir("pr-checkpoint");
+    const fs::path wal = dir.path() / "prefs.sqlite3-wal";
+    const size_t before = ThreadCount();
+    {
+        engine::SqlitePrefs store(dir.path());
+        GrowLogTo(store, wal, 900);
+        EXPECT_EQ(ThreadCount(), before) << "a store that has not filled its log pays for no thread";
+        GrowLogTo(store, wal, 1000);
+        EXPECT_EQ(ThreadCount(), before + 1) << "a full log is copied back off the writing thread";
+        // Several more fillings of the log, each asking for a copy.
+        for (int i = 0; i < 6000; ++i) store.SetInt("count." + std::to_string(i % 50), i);
+        EXPECT_EQ(ThreadCount(), before + 1);
+    }
+    EXPECT_EQ(ThreadCount(), before) << "closing the store ends its thread";
+}
+
+TEST(StoreCheckpointTest, ABackgroundCopyWithoutItsConnectionWarnsOnceAndTheWriterCopiesTheLog) {
+    testsupport::TempDir dir("pr-checkpoint");
+    const fs::path wal = dir.path() / "prefs.sqlite3-wal";
+    const fs::path file = dir.path() / "prefs.sqlite3";
+    engine::LogCapture log;
+    uintmax_t largest = 0;
+    {
+        auto store = std::make_unique<engine::SqlitePrefs>(dir.path());
+        NoFreeDescriptors full;  // the copy's own connection cannot be opened
+        // Enough writes to fill the log three times over if nothing copied it back.
+        for (int i = 0; i < 6000; ++i) {
+            store->SetInt("count." + std::to_string(i % 50), i);
+            largest = std::max(largest, WalFrames(wal));
+        }
+        EXPECT_EQ(store->GetInt("count.49"), 5999);
+        store.reset();  // joins the copy's thread, which has tried by then
+    }
+    EXPECT_EQ(log.Count("prefs: no background checkpoint for " + file.string()), 1u);
+    EXPECT_TRUE(log.Contains("writes copy the log back themselves"));
+    EXPECT_GE(largest, 1000u);
+    EXPECT_LT(largest, 2100u) << "the writer copies the log back at 2000 frames";
+    EXPECT_EQ(engine::SqlitePrefs(dir.path()).GetInt("count.0"), 5950);
+}
