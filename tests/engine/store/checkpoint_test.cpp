@@ -6,12 +6,15 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +59,40 @@ private:
     std::vector<int> _taken;
 };
 
+// Until destroyed, no thread can be started: each would ask for a stack larger than the
+// address space this process may still take.
+class NoNewThreads {
+public:
+    NoNewThreads() {
+        getrlimit(RLIMIT_AS, &_savedLimit);
+        EXPECT_EQ(pthread_getattr_default_np(&_savedAttr), 0);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, size_t{1} << 30);
+        EXPECT_EQ(pthread_setattr_default_np(&huge), 0);
+        pthread_attr_destroy(&huge);
+        rlimit low = _savedLimit;
+        low.rlim_cur = static_cast<rlim_t>(VmBytes() + (size_t{256} << 20));
+        setrlimit(RLIMIT_AS, &low);
+    }
+    ~NoNewThreads() {
+        setrlimit(RLIMIT_AS, &_savedLimit);
+        pthread_setattr_default_np(&_savedAttr);
+        pthread_attr_destroy(&_savedAttr);
+    }
+
+private:
+    static size_t VmBytes() {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+        ADD_FAILURE() << "no VmSize";
+        return 0;
+    }
+    rlimit _savedLimit{};
+    pthread_attr_t _savedAttr{};
+};
+
 // Writes rows until the log holds at least `frames` frames. Each value differs from the one
 // it replaces: rewriting a row with its own bytes adds nothing to the log.
 void GrowLogTo(engine::SqlitePrefs& store, const fs::path& wal, uintmax_t frames) {
@@ -68,6 +105,7 @@ TEST(StoreCheckpointTest, TheBackgroundCopyHasAThreadOnlyOnceTheLogFillsAndOneFo
     testsupport::TempDir dir("pr-checkpoint");
     const fs::path wal = dir.path() / "prefs.sqlite3-wal";
     const size_t before = ThreadCount();
+    engine::LogCapture log;
     {
         engine::SqlitePrefs store(dir.path());
         GrowLogTo(store, wal, 900);
@@ -79,28 +117,42 @@ TEST(StoreCheckpointTest, TheBackgroundCopyHasAThreadOnlyOnceTheLogFillsAndOneFo
         EXPECT_EQ(ThreadCount(), before + 1);
     }
     EXPECT_EQ(ThreadCount(), before) << "closing the store ends its thread";
+    EXPECT_EQ(log.Count("prefs:"), 0u) << "copies that went well, or found the writer copying, say nothing";
 }
 
-TEST(StoreCheckpointTest, ABackgroundCopyWithoutItsConnectionWarnsOnceAndTheWriterCopiesTheLog) {
-    testsupport::TempDir dir("pr-checkpoint");
-    const fs::path wal = dir.path() / "prefs.sqlite3-wal";
-    const fs::path file = dir.path() / "prefs.sqlite3";
-    engine::LogCapture log;
-    uintmax_t largest = 0;
-    {
-        auto store = std::make_unique<engine::SqlitePrefs>(dir.path());
-        NoFreeDescriptors full;  // the copy's own connection cannot be opened
-        // Enough writes to fill the log three times over if nothing copied it back.
-        for (int i = 0; i < 6000; ++i) {
-            store->SetInt("count." + std::to_string(i % 50), i);
-            largest = std::max(largest, WalFrames(wal));
+TEST(StoreCheckpointTest, ABackgroundCopyWithoutItsThreadOrConnectionWarnsOnceAndTheWriterCopiesTheLog) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<void>()> deny;  // held while the store writes
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no thread", [] { return std::make_shared<NoNewThreads>(); }, "Resource temporarily unavailable"},
+        {"no connection", [] { return std::make_shared<NoFreeDescriptors>(); }, "unable to open database file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir("pr-checkpoint");
+        const fs::path wal = dir.path() / "prefs.sqlite3-wal";
+        const fs::path file = dir.path() / "prefs.sqlite3";
+        engine::LogCapture log;
+        uintmax_t largest = 0;
+        {
+            auto store = std::make_unique<engine::SqlitePrefs>(dir.path());
+            auto denied = c.deny();
+            // Enough writes to fill the log three times over if nothing copied it back.
+            for (int i = 0; i < 6000; ++i) {
+                store->SetInt("count." + std::to_string(i % 50), i);
+                largest = std::max(largest, WalFrames(wal));
+            }
+            EXPECT_EQ(store->GetInt("count.49"), 5999);
+            store.reset();  // joins a thread that was had, which has tried its connection by then
         }
-        EXPECT_EQ(store->GetInt("count.49"), 5999);
-        store.reset();  // joins the copy's thread, which has tried by then
+        EXPECT_EQ(log.Count("prefs: no background checkpoint for " + file.string()), 1u);
+        EXPECT_TRUE(log.Contains(std::string("(") + c.why + "); writes copy the log back themselves"))
+            << (log.Lines().empty() ? "no log line" : log.Lines().front().text);
+        EXPECT_GE(largest, 1000u);
+        EXPECT_LT(largest, 2100u) << "the writer copies the log back at 2000 frames";
+        EXPECT_EQ(engine::SqlitePrefs(dir.path()).GetInt("count.0"), 5950);
     }
-    EXPECT_EQ(log.Count("prefs: no background checkpoint for " + file.string()), 1u);
-    EXPECT_TRUE(log.Contains("writes copy the log back themselves"));
-    EXPECT_GE(largest, 1000u);
-    EXPECT_LT(largest, 2100u) << "the writer copies the log back at 2000 frames";
-    EXPECT_EQ(engine::SqlitePrefs(dir.path()).GetInt("count.0"), 5950);
 }

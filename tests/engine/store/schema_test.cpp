@@ -47,6 +47,8 @@ TEST(StoreSchemaTest, AForeignOrMisShapedDatabaseIsRefusedAndLeftByteForByteUnto
          "has columns (key, kind, value, at)"},
         {"no key", "CREATE TABLE prefs(key TEXT, kind TEXT, value); INSERT INTO prefs VALUES('k', 'int', 1)",
          "does not have key as its primary key"},
+        {"another column as the key", "CREATE TABLE prefs(key TEXT, kind TEXT PRIMARY KEY, value)",
+         "does not have key as its primary key"},
         {"a two-column key", "CREATE TABLE prefs(key TEXT, kind TEXT, value, PRIMARY KEY(key, kind))",
          "does not have key as its primary key"},
         {"a view", "CREATE TABLE t(key, kind, value); CREATE VIEW prefs AS SELECT * FROM t",

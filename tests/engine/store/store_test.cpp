@@ -108,6 +108,8 @@ TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     s.SetInt("int.overwritten", 2);
     s.SetFloat("float.small", -1.5e-30f);
     s.SetFloat("float.inf", std::numeric_limits<float>::infinity());
+    s.SetFloat("float.max", std::numeric_limits<float>::max());
+    s.SetFloat("float.lowest", std::numeric_limits<float>::lowest());
     s.SetFloat("float.negzero", -0.0f);
     s.SetString("string.empty", "");
     s.SetString("string.binary", binary);
@@ -124,6 +126,8 @@ TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     EXPECT_EQ(r.GetInt("int.overwritten"), 2);
     EXPECT_EQ(r.GetFloat("float.small"), -1.5e-30f);
     EXPECT_EQ(r.GetFloat("float.inf"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(r.GetFloat("float.max"), std::numeric_limits<float>::max());
+    EXPECT_EQ(r.GetFloat("float.lowest"), std::numeric_limits<float>::lowest());
     EXPECT_TRUE(std::signbit(r.GetFloat("float.negzero", 1.0f)));
     EXPECT_TRUE(r.HasKey("string.empty"));
     EXPECT_EQ(r.GetString("string.empty", "default"), "");
@@ -215,6 +219,7 @@ TEST_F(SqliteStoreTest, RowsOfUnknownKindOrUnexpectedValueTypeReadAsTheDefaultAn
         {"int.text", "'int', '12'", "key 'int.text' has kind int with a text value, read as int"},
         {"int.huge", "'int', 1099511627776", "key 'int.huge' has kind int with out-of-range value 1099511627776"},
         {"int.real", "'int', 2.5", "key 'int.real' has kind int with a real value, read as int"},
+        {"float.huge", "'float', -1e39", "key 'float.huge' has kind float with out-of-range value -1e+39"},
         {"string.blob", "'string', X'00FF'", "key 'string.blob' has kind string with a blob value, read as int"},
     };
     {
