@@ -33,6 +33,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -761,6 +762,20 @@ TEST_F(DesktopInputTest, MappingANewWindowIsNotLeavingTheApp) {
           Window(SDL_WINDOWEVENT_EXPOSED), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_FALSE(input.inBackground());
     EXPECT_TRUE(probe->events.empty()) << probe->events.front();
+}
+
+TEST_F(DesktopInputTest, WindowEventsThatUncoverTheScreenAskForARedraw) {
+    using R = desktop::DesktopInput::Result;
+    const std::pair<SDL_WindowEventID, R> cases[] = {
+        {SDL_WINDOWEVENT_SHOWN, R::Redraw},        {SDL_WINDOWEVENT_EXPOSED, R::Redraw},
+        {SDL_WINDOWEVENT_SIZE_CHANGED, R::Redraw}, {SDL_WINDOWEVENT_MINIMIZED, R::Handled},
+        {SDL_WINDOWEVENT_RESTORED, R::Redraw},     {SDL_WINDOWEVENT_MAXIMIZED, R::Redraw},
+        {SDL_WINDOWEVENT_MOVED, R::Handled},       {SDL_WINDOWEVENT_FOCUS_LOST, R::Handled},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, R::Handled},
+    };
+    for (const auto& [event, result] : cases)
+        EXPECT_EQ(input.Handle(Window(event), window), result) << int(event);
+    EXPECT_FALSE(input.inBackground());
 }
 
 TEST_F(DesktopInputTest, ClosingTheWindowQuitsTheApp) {
