@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,18 @@ uintmax_t WalFrames(const fs::path& wal) {
     return ec || size < 32 ? 0 : (size - 32) / kFrameBytes;
 }
 
-size_t ThreadCount() {
-    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+std::set<int> ThreadIds() {
+    std::set<int> ids;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) ids.insert(std::stoi(task.path().filename().string()));
+    return ids;
+}
+// This process's threads that were not in `before`: threads of other parts of the suite
+// that end meanwhile do not count.
+std::set<int> NewThreads(const std::set<int>& before) {
+    std::set<int> added;
+    for (int id : ThreadIds())
+        if (!before.count(id)) added.insert(id);
+    return added;
 }
 
 // Until destroyed, this process cannot open another file: every free descriptor is taken.
@@ -104,19 +115,21 @@ void GrowLogTo(engine::SqlitePrefs& store, const fs::path& wal, uintmax_t frames
 TEST(StoreCheckpointTest, TheBackgroundCopyHasAThreadOnlyOnceTheLogFillsAndOneForTheStoresLife) {
     testsupport::TempDir dir("pr-checkpoint");
     const fs::path wal = dir.path() / "prefs.sqlite3-wal";
-    const size_t before = ThreadCount();
+    const std::set<int> before = ThreadIds();
     engine::LogCapture log;
+    std::set<int> copier;
     {
         engine::SqlitePrefs store(dir.path());
         GrowLogTo(store, wal, 900);
-        EXPECT_EQ(ThreadCount(), before) << "a store that has not filled its log pays for no thread";
+        EXPECT_TRUE(NewThreads(before).empty()) << "a store that has not filled its log pays for no thread";
         GrowLogTo(store, wal, 1000);
-        EXPECT_EQ(ThreadCount(), before + 1) << "a full log is copied back off the writing thread";
+        copier = NewThreads(before);
+        EXPECT_EQ(copier.size(), 1u) << "a full log is copied back off the writing thread";
         // Several more fillings of the log, each asking for a copy.
         for (int i = 0; i < 6000; ++i) store.SetInt("count." + std::to_string(i % 50), i);
-        EXPECT_EQ(ThreadCount(), before + 1);
+        EXPECT_EQ(NewThreads(before), copier) << "the same thread for every copy";
     }
-    EXPECT_EQ(ThreadCount(), before) << "closing the store ends its thread";
+    EXPECT_TRUE(NewThreads(before).empty()) << "closing the store ends its thread";
     EXPECT_EQ(log.Count("prefs:"), 0u) << "copies that went well, or found the writer copying, say nothing";
 }
 
