@@ -3,7 +3,10 @@
 //   frame   one window frame of a busy scene (300 turning world sprites, 50 text widgets),
 //           drawn and presented through the accelerated renderer (Mesa's software GL
 //           under Xvfb), as a share of the 16.7 ms frame budget        target <= 25%
-//           and its cost curve at 100, 1,000 and 10,000 sprites (--objects N: one size)
+//           and its cost curve at 100, 1,000 and 10,000 sprites (--objects N: one size);
+//           at 1080 x 1920 also what bounds it: the same size cleared and presented only,
+//           and the busy frame again in a child with Mesa's fragment shading switched off
+//           (LP_PERF=no_shade: a wrong picture, the cost of everything but the pixels)
 //   start   process start to the first presented frame, which must show the splash (its
 //           pixels are read back), against start_floor (a bare SDL program opening the
 //           same window and renderer, presenting once)                  target <= 1.3x
@@ -118,7 +121,7 @@ public:
     }
 };
 
-void BuildBusyScene(engine::Engine& e, int sprites, int moving) {
+void BuildBusyScene(engine::Engine& e, int sprites, int moving, int texts) {
     RegisterOrb(e);
     auto& cam = e.CreateObject("Main Camera");
     cam.tag = "MainCamera";
@@ -140,7 +143,7 @@ void BuildBusyScene(engine::Engine& e, int sprites, int moving) {
     }
     auto& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < texts; ++i) {
         auto& o = e.CreateObject("Text" + std::to_string(i), &canvas);
         Place(o, 40 + (i % 2) * 520, 40 + (i / 2) * 74, 500, 70);
         auto& t = o.AddComponent<engine::Text>();
@@ -202,7 +205,9 @@ struct Rig {
     std::unique_ptr<desktop::SdlRenderer> renderer;
     std::string rendererName;
 
-    Rig(int w, int h, int sprites, int moving) {
+    bool redrawAll = false;  // the floor: nothing changes, so every frame is forced
+
+    Rig(int w, int h, int sprites, int moving, int texts = 50) {
         window.reset(SDL_CreateWindow("Portal Riddles", 0, 0, w, h, SDL_WINDOW_SHOWN));
         if (!window) return;
         sdl.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));  // no vsync: time the work
@@ -212,7 +217,7 @@ struct Rig {
         rendererName = info.name ? info.name : "?";
         engine = std::make_unique<engine::Engine>();
         desktop::InstallFonts(*engine);
-        BuildBusyScene(*engine, sprites, moving);
+        BuildBusyScene(*engine, sprites, moving, texts);
         renderer = std::make_unique<desktop::SdlRenderer>(sdl.get(), desktop::FontsOf(*engine),
                                                           desktop::ScenePictures(*engine));
         engine->SetRenderHook([this] { desktop::DrawScene(*engine, *renderer); });
@@ -227,6 +232,7 @@ struct Rig {
     // The turning sprites change every frame, so every frame is drawn and presented.
     void Frame() {
         SDL_PumpEvents();
+        if (redrawAll) renderer->Invalidate();
         engine->Frame(1.0 / 60);
         renderer->Present();
     }
@@ -248,9 +254,11 @@ struct FrameTiming : benchtiming::Timing {
 };
 
 // Frame times of the busy scene in a window of the given size; nullopt without a window.
-std::optional<FrameTiming> TimeFrames(int w, int h, int sprites, int moving) {
-    Rig rig(w, h, sprites, moving);
+// With no sprites and no texts every frame is still cleared and presented: the floor.
+std::optional<FrameTiming> TimeFrames(int w, int h, int sprites, int moving, int texts = 50) {
+    Rig rig(w, h, sprites, moving, texts);
     if (!rig.ok()) return std::nullopt;
+    rig.redrawAll = sprites == 0 && texts == 0;
     const int frames = std::clamp(60000 / std::max(sprites, 1), 20, 200);
     FrameTiming t;
     int calls = 0;
@@ -328,6 +336,7 @@ uint32_t ReadPixel(SDL_Renderer* r, int x, int y) {
 //   animate stays 4 s and reports the CPU share of its last 3 s
 int RunChild(const std::string& mode, bool demo, double from, double until) {
     std::unique_ptr<engine::Engine> e;
+    std::unique_ptr<desktop::Window> window;
     std::optional<fs::path> dataDir;
     if (!demo) {
         hosts::AppOptions o;
@@ -336,10 +345,13 @@ int RunChild(const std::string& mode, bool demo, double from, double until) {
         // A returning player's start (no consent form over the splash); the region lookup
         // goes to a closed local port, not outside.
         o.resources = fs::path(PR_SOURCE_DIR) / "bench" / "resources";
-        e = hosts::MakeEngine(o);
-        e->prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);  // the privacy window was answered before
-        e->dispatcher().BindToCurrentThread();
-        e->LoadSceneNow(hosts::InstallContent(*e, false));
+        // The game's own start: the window opens while the engine and its first scene are made.
+        hosts::WindowStart start = hosts::StartWindow(o, [](engine::Engine& made) {
+            made.prefs().SetInt(game::Splash::PolicyAcceptedKey, 1);  // the privacy window was answered before
+        });
+        if (start.sceneError) std::rethrow_exception(start.sceneError);
+        e = std::move(start.engine);
+        window = std::move(start.window);
     } else {
         e = std::make_unique<engine::Engine>();
         BuildStartScreen(*e);
@@ -365,7 +377,7 @@ int RunChild(const std::string& mode, bool demo, double from, double until) {
         p.until = until;
         e->DontDestroyOnLoad(probe);  // the game moves on to other scenes
     }
-    const int rc = desktop::Run(*e, opt);
+    const int rc = window ? desktop::Run(*e, opt, std::move(window)) : desktop::Run(*e, opt);
     e.reset();
     std::printf("peak_kib %ld\n", PeakKib());
     if (dataDir) {
@@ -412,6 +424,16 @@ int main(int argc, char** argv) {
         else rest.push_back(argv[i]);
     }
     benchdisplay::PrepareWindowEnvironment();
+    if (child == "busy") {
+        // The 1080x1920 busy frame alone, in a process of its own (for driver settings
+        // that must be in the environment before the GL driver loads).
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+        const auto t = TimeFrames(1080, 1920, 300, 300);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!t) return 1;
+        std::printf("frame_ms %.4f\n", t->medianUs / 1000);
+        return 0;
+    }
     if (!child.empty()) return RunChild(child, demo, from, until);
     benchdisplay::EnsureDisplay(argc, argv, "window_bench");
 
@@ -440,6 +462,30 @@ int main(int argc, char** argv) {
                     w, h, t->medianUs / 1000, kBudgetMs, t->medianUs / 1000 / kBudgetMs);
     }
     PrintLoad();
+    if (const auto floor = TimeFrames(1080, 1920, 0, 0, 0)) {
+        std::printf("what bounds the 1080x1920 frame:\n");
+        std::printf("  cleared and presented only (no sprites, no texts)   median %6.2f ms = %5.1f%% of the budget\n",
+                    floor->medianUs / 1000, 100 * floor->medianUs / 1000 / kBudgetMs);
+        std::printf("BENCH figure=window_clear_present_1080x1920_share_of_budget value=%.4g unit=ms baseline=%.4g "
+                    "ratio=%.4g target=none\n",
+                    floor->medianUs / 1000, kBudgetMs, floor->medianUs / 1000 / kBudgetMs);
+    }
+    {
+        const fs::path self = fs::read_symlink("/proc/self/exe");
+        const char* had = std::getenv("LP_PERF");
+        const std::string kept = had ? had : "";
+        setenv("LP_PERF", "no_shade", 1);
+        const ChildResult r = Spawn({self.string(), "--child=busy"});
+        if (had) setenv("LP_PERF", kept.c_str(), 1);
+        else unsetenv("LP_PERF");
+        if (const auto ms = r.Value("frame_ms"); r.ok && ms) {
+            std::printf("  the busy frame, fragment shading off (LP_PERF=no_shade) median %6.2f ms = %5.1f%% of the budget\n",
+                        *ms, 100 * *ms / kBudgetMs);
+            std::printf("BENCH figure=busy_window_frame_1080x1920_unshaded_share_of_budget value=%.4g unit=ms "
+                        "baseline=%.4g ratio=%.4g target=none\n",
+                        *ms, kBudgetMs, *ms / kBudgetMs);
+        }
+    }
     std::printf("cost curve at 1080x1920, N turning sprites + 50 texts\n");
     for (int n : sizes) {
         const auto t = TimeFrames(1080, 1920, n, n);

@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqlitePrefs.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/HeadlessHost.h"
 
@@ -96,8 +97,14 @@ int RunApp(const AppOptions& o) {
         return 1;
     }
     std::unique_ptr<engine::Engine> engine;
+    WindowStart window;
     try {
-        engine = MakeEngine(opened);
+        if (o.headless) {
+            engine = MakeEngine(opened);
+        } else {
+            window = StartWindow(opened);
+            engine = std::move(window.engine);
+        }
     } catch (const engine::StoreError& e) {
         // Never start over a store we cannot read: the player's progress is in it.
         std::fprintf(stderr, "portal-riddles: %s; the game stops so the file is not overwritten\n", e.what());
@@ -108,7 +115,9 @@ int RunApp(const AppOptions& o) {
     }
     engine->dispatcher().BindToCurrentThread();
     try {
-        return o.headless ? RunHeadless(*engine, o) : RunWindow(*engine, o);
+        if (o.headless) return RunHeadless(*engine, o);
+        if (window.sceneError) std::rethrow_exception(window.sceneError);
+        return RunWindow(*engine, o, std::move(window.window));
     } catch (const std::exception& e) {
         // A service that cannot start (a settings record missing from the build) ends
         // the run with its own message instead of a crash.

@@ -5,10 +5,16 @@
 #include "hosts/GameInstall.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace desktop {
+struct Window;
+}
 
 namespace hosts {
 
@@ -35,6 +41,22 @@ std::string SystemLanguage();
 
 // Opens the store (throws engine::StoreError naming the file) and makes the engine.
 std::unique_ptr<engine::Engine> MakeEngine(const AppOptions& o);
+
+// The window host's start: the window opens on this thread while another makes the engine
+// (MakeEngine; its errors are thrown here), runs `beforeScene` on it if given and loads the
+// first scene (an error there is kept in sceneError). The engine is then bound to this thread.
+struct WindowStart {
+    WindowStart();
+    WindowStart(WindowStart&&) noexcept;
+    WindowStart& operator=(WindowStart&&) noexcept;
+    ~WindowStart();
+    std::unique_ptr<desktop::Window> window;  // null when none could be opened (logged)
+    std::unique_ptr<engine::Engine> engine;
+    std::exception_ptr sceneError;
+};
+WindowStart StartWindow(const AppOptions& o, const std::function<void(engine::Engine&)>& beforeScene = {});
+// The window host on an engine whose first scene StartWindow loaded.
+int RunWindow(engine::Engine& engine, const AppOptions& o, std::unique_ptr<desktop::Window> window);
 
 // The whole program after parsing the command line; returns the exit status.
 int RunApp(const AppOptions& o);

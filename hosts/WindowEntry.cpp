@@ -1,3 +1,4 @@
+#include "engine/core/Threads.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/Recorder.h"
@@ -6,14 +7,50 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 
 namespace hosts {
 
+WindowStart::WindowStart() = default;
+WindowStart::WindowStart(WindowStart&&) noexcept = default;
+WindowStart& WindowStart::operator=(WindowStart&&) noexcept = default;
+WindowStart::~WindowStart() = default;
+
+WindowStart StartWindow(const AppOptions& o, const std::function<void(engine::Engine&)>& beforeScene) {
+    struct Made {
+        std::unique_ptr<engine::Engine> engine;
+        std::exception_ptr sceneError;
+    };
+    // The GL driver's start is most of the time to the first frame and needs nothing of the
+    // game: the store, the services and the first scene are made meanwhile.
+    std::future<Made> made = std::async(engine::kThreadsAvailable ? std::launch::async : std::launch::deferred, [&] {
+        Made m;
+        m.engine = MakeEngine(o);
+        try {
+            if (beforeScene) beforeScene(*m.engine);
+            m.engine->LoadSceneNow(InstallContent(*m.engine, o.demo));
+        } catch (...) {
+            m.sceneError = std::current_exception();
+        }
+        return m;
+    });
+    WindowStart start;
+    start.window = desktop::OpenWindow();
+    Made m = made.get();
+    start.engine = std::move(m.engine);
+    start.sceneError = m.sceneError;
+    start.engine->dispatcher().BindToCurrentThread();
+    return start;
+}
+
 int RunWindow(engine::Engine& engine, const AppOptions& o) {
-    const std::string first = InstallContent(engine, o.demo);
-    engine.LoadSceneNow(first);
+    engine.LoadSceneNow(InstallContent(engine, o.demo));
+    return RunWindow(engine, o, desktop::OpenWindow());
+}
+
+int RunWindow(engine::Engine& engine, const AppOptions& o, std::unique_ptr<desktop::Window> window) {
     desktop::DesktopOptions d;
     d.maxFrames = o.frames;
 
@@ -54,7 +91,7 @@ int RunWindow(engine::Engine& engine, const AppOptions& o) {
         };
     }
     // The window host makes the sounds, installs the fonts and the address opener itself.
-    const int rc = desktop::Run(engine, d);
+    const int rc = desktop::Run(engine, d, std::move(window));
     if (!engine.quitRequested()) engine.Quit();
     return rc;
 }

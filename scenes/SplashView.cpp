@@ -21,14 +21,23 @@ uint32_t Pack(float r, float g, float b, float a) {
 }
 
 // Deep violet at the top to midnight blue at the bottom, with a soft glow in the middle.
+// The glow is a round Gaussian, a product of a row and a column factor: one exp per row
+// and column instead of per pixel, as this is painted for the very first frame.
 void PaintSky(std::vector<uint32_t>& px, int w, int h) {
-    for (int y = 0; y < h; ++y)
+    std::vector<float> across(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const float dx = (x - w * 0.5f) / w;
+        across[static_cast<size_t>(x)] = std::exp(-dx * dx * 9.0f);
+    }
+    for (int y = 0; y < h; ++y) {
+        const float t = static_cast<float>(y) / (h - 1);
+        const float dy = (y - h * 0.45f) / h;
+        const float down = std::exp(-dy * dy * 9.0f) * 0.25f;
         for (int x = 0; x < w; ++x) {
-            float t = static_cast<float>(y) / (h - 1);
-            float dx = (x - w * 0.5f) / w, dy = (y - h * 0.45f) / h;
-            float glow = std::exp(-(dx * dx + dy * dy) * 9.0f) * 0.25f;
+            const float glow = across[static_cast<size_t>(x)] * down;
             px[y * w + x] = Pack(0.16f + 0.05f * t + glow, 0.09f + 0.06f * t + glow * 0.6f, 0.33f + 0.1f * t + glow, 1);
         }
+    }
 }
 
 // A glowing ring with a swirl inside: the portal.

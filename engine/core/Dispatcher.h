@@ -1,5 +1,6 @@
 #pragma once
 // Hands work from any thread to the main thread.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -16,9 +17,10 @@ public:
     // Main thread. Runs queued work; work queued while draining runs in the same drain.
     // The lock is held only to move work out, so callbacks may Post freely.
     size_t Drain();
-    bool IsMainThread() const { return std::this_thread::get_id() == _mainThread; }
-    // Claims the calling thread as the main thread (hosts call it once at start-up).
-    void BindToCurrentThread() { _mainThread = std::this_thread::get_id(); }
+    bool IsMainThread() const { return std::this_thread::get_id() == _mainThread.load(); }
+    // Claims the calling thread as the main thread (hosts call it once at start-up; the
+    // engine may have been made on another thread while other threads already ask).
+    void BindToCurrentThread() { _mainThread.store(std::this_thread::get_id()); }
     size_t Pending() const;
     // Drops everything queued without running it.
     void Discard();
@@ -26,7 +28,7 @@ public:
 private:
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _queue;
-    std::thread::id _mainThread;
+    std::atomic<std::thread::id> _mainThread;
 };
 
 }  // namespace engine

@@ -33,10 +33,6 @@ struct Installed {
     }
 };
 
-struct VideoSubsystem {
-    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-};
-
 RendererPtr MakeRenderer(SDL_Window* window, bool vsync) {
     const Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     RendererPtr r(SDL_CreateRenderer(window, -1, accelerated));
@@ -63,19 +59,50 @@ Viewport WindowViewport(SDL_Window* window) {
 
 }  // namespace
 
-int Run(engine::Engine& engine, const DesktopOptions& options) {
+Window::~Window() {
+    renderer.reset();
+    window.reset();
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<Window> OpenWindow(const DesktopOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::Log::Errorf(
             "video: cannot open a display ({}): set DISPLAY (or WAYLAND_DISPLAY) to a running desktop, or "
             "SDL_VIDEODRIVER=offscreen to run without one; --headless needs neither",
             SDL_GetError());
-        return 1;
+        return nullptr;
     }
-    VideoSubsystem video;
-    Installed installed{engine};
+    auto w = std::make_unique<Window>();
+    w->video = true;
     // The music takes a few milliseconds to make: done while the window opens.
-    std::future<std::vector<std::shared_ptr<engine::AudioClip>>> sounds;
-    if (!engine.audio().Clip(sound::kClick)) sounds = std::async(std::launch::async, SynthesizeGameSounds);
+    w->sounds = SynthesizeGameSoundsSoon();
+    w->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(options.width, 90), std::max(options.height, 160),
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!w->window) {
+        engine::Log::Errorf("video: cannot open a window ({}): check DISPLAY / WAYLAND_DISPLAY and XDG_RUNTIME_DIR",
+                            SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window.get(), 180, 320);
+    w->renderer = MakeRenderer(w->window.get(), options.vsync);
+    if (!w->renderer) {
+        engine::Log::Errorf("video: cannot draw into the window ({})", SDL_GetError());
+        return nullptr;
+    }
+    return w;
+}
+
+int Run(engine::Engine& engine, const DesktopOptions& options) { return Run(engine, options, OpenWindow(options)); }
+
+int Run(engine::Engine& engine, const DesktopOptions& options, std::unique_ptr<Window> given) {
+    // Goes last, after everything drawn with it and what Run installed in the engine.
+    const std::unique_ptr<Window> win = std::move(given);
+    if (!win) return 1;
+    Installed installed{engine};
+    SDL_Window* const windowHandle = win->window.get();
+    SDL_Renderer* const sdlHandle = win->renderer.get();
 
     // The sound device opens after the first frame is on screen: opening it takes longer
     // than drawing that frame, and nothing plays before it.
@@ -90,25 +117,13 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         }
     };
 
-    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      std::max(options.width, 90), std::max(options.height, 160),
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window) {
-        engine::Log::Errorf("video: cannot open a window ({}): check DISPLAY / WAYLAND_DISPLAY and XDG_RUNTIME_DIR",
-                            SDL_GetError());
-        return 1;
+    if (win->sounds.valid()) {
+        auto clips = win->sounds.get();
+        if (!engine.audio().Clip(sound::kClick))
+            for (auto& clip : clips) engine.audio().AddClip(std::move(clip));
     }
-    SDL_SetWindowMinimumSize(window.get(), 180, 320);
-    RendererPtr sdl = MakeRenderer(window.get(), options.vsync);
-    if (!sdl) {
-        engine::Log::Errorf("video: cannot draw into the window ({})", SDL_GetError());
-        return 1;
-    }
-
-    if (sounds.valid())
-        for (auto& clip : sounds.get()) engine.audio().AddClip(std::move(clip));
     InstallFonts(engine);
-    SdlRenderer renderer(sdl.get(), FontsOf(engine), ScenePictures(engine));
+    SdlRenderer renderer(sdlHandle, FontsOf(engine), ScenePictures(engine));
     engine.device().SetUrlOpener(engine::SpawnUrlOpener);
     DesktopInput input(engine);
     input.OnBackground([&audio](bool away) {
@@ -134,7 +149,7 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
         } else if (!renderer.frameChanged()) {
             return;
         }
-        if (options.beforePresent) options.beforePresent(sdl.get());
+        if (options.beforePresent) options.beforePresent(sdlHandle);
         renderer.Present();
         ++presented;
         if (onFirstPresent) std::exchange(onFirstPresent, nullptr)();
@@ -154,7 +169,7 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
             // No frames in the background, as on a phone: wait for the window to come back.
             if (SDL_WaitEventTimeout(&ev, 250)) {
                 do {
-                    const auto result = input.Handle(ev, WindowViewport(window.get()));
+                    const auto result = input.Handle(ev, WindowViewport(windowHandle));
                     if (result == DesktopInput::Result::Quit) quit = true;
                     if (result == DesktopInput::Result::Redraw) renderer.Invalidate();
                 } while (!quit && SDL_PollEvent(&ev));
@@ -168,7 +183,7 @@ int Run(engine::Engine& engine, const DesktopOptions& options) {
             return true;
         }
         while (!quit && SDL_PollEvent(&ev)) {
-            const auto result = input.Handle(ev, WindowViewport(window.get()));
+            const auto result = input.Handle(ev, WindowViewport(windowHandle));
             if (result == DesktopInput::Result::Quit) quit = true;
             if (result == DesktopInput::Result::Redraw) renderer.Invalidate();
         }

@@ -1,11 +1,16 @@
 #pragma once
 // The window host: the game in a portrait SDL window, mouse and keyboard standing in
 // for the phone's touch screen, sensors and keys (see DesktopInput).
+#include "engine/core/Audio.h"
 #include "engine/core/Engine.h"
+#include "hosts/desktop/SdlHandles.h"
 
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 namespace hosts {
@@ -44,5 +49,25 @@ struct DesktopOptions {
 // frame), or a second has gone by. Returns 0, or 1 with one
 // clear log line when no window can be opened.
 int Run(engine::Engine& engine, const DesktopOptions& options = {});
+
+// A window and its renderer opened before the engine is made, with the game's sounds
+// being made on a worker: the GL driver's start is most of the start-up and needs nothing
+// of the game, so a host makes the engine meanwhile and hands both to Run.
+struct Window {
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();  // the renderer, then the window, then the video subsystem
+
+    WindowPtr window;
+    RendererPtr renderer;
+    std::future<std::vector<std::shared_ptr<engine::AudioClip>>> sounds;
+    bool video = false;  // the video subsystem is up and ours to quit
+};
+// Opens the video subsystem, the window (options' size and title) and its renderer;
+// null, after one clear log line, when any of them cannot be had.
+std::unique_ptr<Window> OpenWindow(const DesktopOptions& options = {});
+// Run on a window opened before; null `window`: returns 1.
+int Run(engine::Engine& engine, const DesktopOptions& options, std::unique_ptr<Window> given);
 
 }  // namespace desktop

@@ -42,7 +42,7 @@ std::optional<AtlasSlot> TextureAtlas::Place(int pageIndex, int w, int h) {
             if (pass == 0 && s.h > needH + needH / 2 + 4) continue;
             if (best < 0 || s.h < page.shelves[static_cast<size_t>(best)].h) best = static_cast<int>(i);
         }
-        if (best < 0 && pass == 0 && page.nextY + needH <= page.h) {
+        if (best < 0 && pass == 0 && page.nextY + needH <= page.h && needW <= page.w) {
             page.shelves.push_back({page.nextY, needH});
             page.nextY += needH;
             best = static_cast<int>(page.shelves.size()) - 1;
@@ -89,18 +89,36 @@ TexturePtr TextureAtlas::MakePageTexture(int w, int h) {
     return t;
 }
 
-bool TextureAtlas::Grow(Page& page) {
+bool TextureAtlas::Room(const Page& page, int w, int h, int needW, int needH) {
+    if (page.nextY + needH <= h && needW <= w) return true;
+    return std::any_of(page.shelves.begin(), page.shelves.end(),
+                       [&](const Shelf& s) { return s.h >= needH && s.x + needW <= w; });
+}
+
+bool TextureAtlas::Grow(Page& page, int needW, int needH) {
     if (page.copy.empty()) return false;  // full size already
-    const int w = std::min(page.w * 2, _pageW), h = std::min(page.h * 2, _pageH);
+    // Straight to the first doubling with room: each texture made on the way costs a
+    // page upload, and the first frame pays for them.
+    int w = page.w, h = page.h;
+    do {
+        w = std::min(w * 2, _pageW);
+        h = std::min(h * 2, _pageH);
+    } while (!Room(page, w, h, needW, needH) && (w < _pageW || h < _pageH));
+    if (!Room(page, w, h, needW, needH)) return false;
     TexturePtr t = MakePageTexture(w, h);
     if (!t) return false;
     std::vector<uint32_t> copy(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     for (int y = 0; y < page.h; ++y)
         std::copy_n(page.copy.begin() + static_cast<std::ptrdiff_t>(y * page.w), page.w,
                     copy.begin() + static_cast<std::ptrdiff_t>(y * w));
-    if (SDL_UpdateTexture(t.get(), nullptr, copy.data(), w * 4) != 0) {
-        engine::Log::Warningf("renderer: cannot fill a texture page of {}x{}: {}", w, h, SDL_GetError());
-        return false;
+    // Only rows that hold entries: texels outside every entry and its border are never
+    // sampled, so the rest of the page needs no upload.
+    if (page.nextY > 0) {
+        const SDL_Rect used{0, 0, w, page.nextY};
+        if (SDL_UpdateTexture(t.get(), &used, copy.data(), w * 4) != 0) {
+            engine::Log::Warningf("renderer: cannot fill a texture page of {}x{}: {}", w, h, SDL_GetError());
+            return false;
+        }
     }
     page.texture = std::move(t);  // SDL draws what is queued with the old one first
     page.w = w;
@@ -115,23 +133,30 @@ bool TextureAtlas::Grow(Page& page) {
 
 std::optional<AtlasSlot> TextureAtlas::Add(SDL_Surface* argb) {
     if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888 || !Fits(argb->w, argb->h)) return std::nullopt;
+    const int needW = argb->w + 2 * kBorder, needH = argb->h + 2 * kBorder;
     std::optional<AtlasSlot> slot;
     for (int p = 0; p < static_cast<int>(_pages.size()) && !slot; ++p) {
         slot = Place(p, argb->w, argb->h);
-        while (!slot && Grow(_pages[static_cast<size_t>(p)])) slot = Place(p, argb->w, argb->h);
+        if (!slot && Grow(_pages[static_cast<size_t>(p)], needW, needH)) slot = Place(p, argb->w, argb->h);
     }
     if (!slot && static_cast<int>(_pages.size()) < _maxPages) {
-        // Only the first page starts small: a second one means a busy screen.
-        const bool first = _pages.empty();
-        const int w = first ? _firstW : _pageW, h = first ? _firstH : _pageH;
+        // Only the first page starts small (but big enough for its first entry): a second
+        // one means a busy screen.
+        int w = _pageW, h = _pageH;
+        if (_pages.empty()) {
+            w = _firstW;
+            h = _firstH;
+            while ((needW > w || needH > h) && (w < _pageW || h < _pageH)) {
+                w = std::min(w * 2, _pageW);
+                h = std::min(h * 2, _pageH);
+            }
+        }
         TexturePtr t = MakePageTexture(w, h);
         if (!t) return std::nullopt;
         Page page{std::move(t), w, h, {}, 0, {}};
         if (w != _pageW || h != _pageH) page.copy.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         _pages.push_back(std::move(page));
-        const int p = static_cast<int>(_pages.size()) - 1;
-        slot = Place(p, argb->w, argb->h);
-        while (!slot && Grow(_pages[static_cast<size_t>(p)])) slot = Place(p, argb->w, argb->h);
+        slot = Place(static_cast<int>(_pages.size()) - 1, argb->w, argb->h);
     }
     if (!slot) return std::nullopt;
     if (!Upload(*slot, argb)) {

@@ -7,11 +7,11 @@
 // border so filtering never bleeds a neighbour in. Freed entries give their shelf back
 // once the whole shelf is free.
 //
-// The first page starts small and doubles when full, up to the full page size: making and
-// uploading a full page costs more than the whole rest of the first frame's drawing, which
-// needs a few entries only. Until it is full size the page keeps a copy of its pixels, to
-// fill the bigger texture that replaces it; entries keep their place, so only the texture
-// (TextureOf) changes.
+// The first page starts small (big enough for its first entry) and doubles when full, up
+// to the full page size: making and uploading a full page costs more than the whole rest
+// of the first frame's drawing, which needs a few entries only. Until it is full size the
+// page keeps a copy of its pixels, to fill the bigger texture that replaces it; entries
+// keep their place, so only the texture (TextureOf) changes.
 #include "hosts/desktop/SdlHandles.h"
 
 #include <cstdint>
@@ -61,8 +61,11 @@ private:
     std::optional<AtlasSlot> Place(int page, int w, int h);
     bool Upload(const AtlasSlot& slot, SDL_Surface* argb);
     TexturePtr MakePageTexture(int w, int h);
-    // Doubles a page that is not full size yet; false when it cannot.
-    bool Grow(Page& page);
+    // Whether a page of w x h would take an entry of needW x needH (borders included).
+    static bool Room(const Page& page, int w, int h, int needW, int needH);
+    // Doubles a page that is not full size yet, as many times as an entry of needW x needH
+    // needs; false when it cannot or the entry would still not fit.
+    bool Grow(Page& page, int needW, int needH);
 
     SDL_Renderer* _renderer;
     int _pageW, _pageH, _maxPages, _firstW, _firstH;

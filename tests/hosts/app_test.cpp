@@ -1,11 +1,16 @@
 // The command line's checks before anything starts.
 #include "hosts/App.h"
 
+#include "engine/core/Threads.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <thread>
 
 using hosts::AppOptions;
 
@@ -57,4 +62,58 @@ TEST(AppOptionsCheck, RefusesWhatCannotRunNamingTheLimit) {
          "--resources " + script + " is not a folder"},
     };
     for (auto& c : cases) EXPECT_EQ(hosts::CheckOptions(c.options), c.error) << c.what;
+}
+
+// A store that cannot be read stops the game before anything is written, in either host:
+// the window opens while the store is opened on another thread, and must close again.
+TEST(AppStart, AnUnreadableStoreStopsEitherHostAndStaysAsItWas) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        testsupport::TempDir dir("pr-app-store");
+        const std::filesystem::path data = dir.path() / "data";
+        std::filesystem::create_directories(data);
+        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+        const std::string junk(4096, 'x');
+        std::ofstream(data / "prefs.sqlite3", std::ios::binary) << junk;
+        AppOptions o;
+        o.dataDir = data;
+        o.headless = headless;
+        o.frames = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(hosts::RunApp(o), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the game stops so the file is not overwritten"), std::string::npos) << err;
+        std::ifstream in(data / "prefs.sqlite3", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+    }
+}
+
+// The engine is made on another thread: what fails there after the store opened comes back
+// to the caller, and the engine is handed over bound to the caller's thread.
+TEST(AppStart, TheWindowStartHandsBackTheEngineBoundHereAndWhatFailedOnTheWay) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testsupport::TempDir dir("pr-app-start");
+    AppOptions o;
+    o.dataDir = dir.path() / "data";
+    o.demo = true;
+    std::thread::id madeOn;
+    hosts::WindowStart start = hosts::StartWindow(o, [&](engine::Engine&) {
+        madeOn = std::this_thread::get_id();
+        throw std::runtime_error("a service could not start");
+    });
+    ASSERT_TRUE(start.engine);
+    EXPECT_TRUE(start.window) << "the offscreen driver opens a window";
+    EXPECT_TRUE(start.engine->dispatcher().IsMainThread());
+    if (engine::kThreadsAvailable) {
+        EXPECT_NE(madeOn, std::this_thread::get_id());
+    }
+    ASSERT_TRUE(start.sceneError);
+    try {
+        std::rethrow_exception(start.sceneError);
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "a service could not start");
+    }
 }

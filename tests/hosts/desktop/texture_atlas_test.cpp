@@ -83,6 +83,79 @@ TEST(TextureAtlasTest, FirstPageGrowsToFullSizeKeepingEveryEntryWhereItWas) {
     EXPECT_EQ(canvas.Show(atlas, *second).second, 0xFF00FF00u);
 }
 
+TEST(TextureAtlasTest, AnEntryTooBigForTheSmallPageGetsRoomInOneStep) {
+    Canvas canvas;
+    ASSERT_TRUE(canvas.r) << SDL_GetError();
+    {
+        // The first entry (44 x 44 with borders) is bigger than the 48 x 24 first page.
+        TextureAtlas atlas(canvas.r.get(), 192, 96, 2, 48, 24);
+        desktop::SurfacePtr big = Square(0xFF3366AAu, 40);
+        const auto slot = atlas.Add(big.get());
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->page, 0);
+        EXPECT_EQ(atlas.PageSize(0).x, 96);
+        EXPECT_EQ(atlas.PageSize(0).y, 48);
+        EXPECT_EQ(canvas.Show(atlas, *slot).second, 0xFF3366AAu);
+    }
+    {
+        // One small entry, then one that needs two doublings: both read back, one page.
+        TextureAtlas atlas(canvas.r.get(), 192, 96, 2, 48, 24);
+        desktop::SurfacePtr small = Square(0xFF102030u), big = Square(0xFF405060u, 40);
+        const auto a = atlas.Add(small.get());
+        const auto b = atlas.Add(big.get());
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(b->page, 0);
+        EXPECT_EQ(atlas.PageSize(0).x, 192);
+        EXPECT_EQ(atlas.PageSize(0).y, 96);
+        EXPECT_EQ(canvas.Show(atlas, *a), std::make_pair(0xFF010203u, 0xFF102030u));
+        EXPECT_EQ(canvas.Show(atlas, *b).second, 0xFF405060u);
+    }
+}
+
+// A page grows only as far as the next entry needs, and not at all when even the full size
+// has no room for it (the entry opens a new page then).
+TEST(TextureAtlasTest, AGrowingPageStopsAtTheFirstSizeWithRoom) {
+    Canvas canvas;
+    ASSERT_TRUE(canvas.r) << SDL_GetError();
+    struct Case {
+        const char* what;
+        int firstW, firstH;
+        std::vector<int> sides;  // entries added in order (squares)
+        int page;                // where the last one goes
+        SDL_Point size0;         // page 0's size after it
+    };
+    const Case cases[] = {
+        // A 20-high shelf; the 28 x 28 (with borders) entry needs a new shelf ending exactly at 48.
+        {"a new shelf fits exactly", 48, 24, {16, 24}, 0, {96, 48}},
+        // Full height from the start: four full shelves of 24; the ninth entry fits only by
+        // lengthening a shelf exactly its height.
+        {"a shelf of exactly its height", 48, 96, {20, 20, 20, 20, 20, 20, 20, 20, 20}, 0, {96, 96}},
+        // Room below, but the page is narrower than the entry: it grows (an entry was once
+        // put on a new shelf running past the page's right edge).
+        {"a new shelf needs the width too", 24, 96, {20, 40}, 0, {48, 96}},
+        // Shelves fill the full height and the wide entry fits no shelf even at full width.
+        {"no room at any size", 96, 96, {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 40}, 1,
+         {96, 96}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureAtlas atlas(canvas.r.get(), 192, 96, 2, c.firstW, c.firstH);
+        std::optional<AtlasSlot> last;
+        for (int side : c.sides) {
+            desktop::SurfacePtr s = Square(0xFF204060u, side);
+            last = atlas.Add(s.get());
+            ASSERT_TRUE(last) << side;
+        }
+        EXPECT_EQ(last->page, c.page);
+        const SDL_Point at = atlas.PageSize(last->page);
+        EXPECT_LE(last->rect.x + last->rect.w + TextureAtlas::kBorder, at.x);
+        EXPECT_LE(last->rect.y + last->rect.h + TextureAtlas::kBorder, at.y);
+        EXPECT_EQ(atlas.PageSize(0).x, c.size0.x);
+        EXPECT_EQ(atlas.PageSize(0).y, c.size0.y);
+        EXPECT_EQ(canvas.Show(atlas, *last).second, 0xFF204060u);
+    }
+}
+
 TEST(TextureAtlasTest, WhatCanNeverFitIsRefusedAndAFreedShelfIsUsedAgain) {
     Canvas canvas;
     ASSERT_TRUE(canvas.r) << SDL_GetError();
