@@ -702,9 +702,10 @@ TEST_F(DesktopInputTest, EachKeyReachesTheGameAndTheRecordedScriptUnderItsOwnNam
         {SDLK_RETURN, KeyCode::Return, rest, "key return\n"},
         {SDLK_ESCAPE, KeyCode::Escape, rest, "key escape\n"},
         {SDLK_AC_BACK, KeyCode::Escape, rest, "key escape\n"},
+        {SDLK_s, KeyCode::S, rest, "shake\n"},  // the jolt is over once the frame has seen it
     };
     const KeyCode all[] = {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::Left,
-                           KeyCode::Right,  KeyCode::Up,    KeyCode::Down};
+                           KeyCode::Right,  KeyCode::Up,    KeyCode::Down,   KeyCode::S};
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.key));
         script.str("");
