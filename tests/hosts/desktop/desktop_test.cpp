@@ -553,6 +553,20 @@ TEST_F(DesktopInputTest, MouseIsOneFingerInCanvasPixels) {
     Frame();
     EXPECT_TRUE(e.input().PointerMoved());
     EXPECT_NEAR(e.input().mousePosition().y, 960, 2);
+    // Dragged past each edge, into the letter-box or out of the window: the finger stops on
+    // the screen's last pixel.
+    const struct {
+        int x, y;
+        float engine::Vec2::*axis;
+        float edge;
+    } edges[] = {{599, 300, &engine::Vec2::x, engine::kCanvasWidth - 1},
+                 {cx, 700, &engine::Vec2::y, engine::kCanvasHeight - 1},
+                 {cx, -50, &engine::Vec2::y, 0}};
+    for (const auto& edge : edges) {
+        Send({Mouse(SDL_MOUSEMOTION, edge.x, edge.y)});
+        Frame();
+        EXPECT_EQ(e.input().mousePosition().*edge.axis, edge.edge) << edge.x << "," << edge.y;
+    }
     Send({Mouse(SDL_MOUSEMOTION, 1, 300)});  // dragged into the letter-box
     Frame();
     EXPECT_EQ(e.input().mousePosition().x, 0) << "the finger stops at the screen's edge";
