@@ -318,6 +318,37 @@ TEST_F(SqliteStoreTest, WriteThatCannotCommitThrowsLogsTheFileAndKeepsTheOldValu
     EXPECT_EQ(SqlitePrefs(_dir.path()).GetInt("coins"), 12);
 }
 
+TEST_F(SqliteStoreTest, AFileTheGameMayNotWriteIsRefusedAtOpenAndLeftUntouched) {
+    { SqlitePrefs(_dir.path()).SetInt("coins", 3); }
+    fs::permissions(_dir.path(), fs::perms::all);  // the folder stays the player's to write in
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadBytes(File());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Root may write any file: the store is opened by an unprivileged user instead.
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        close(fds[0]);
+        std::string error = OpenError();
+        if (write(fds[1], error.data(), error.size()) != static_cast<ssize_t>(error.size())) _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string error;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) error.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(error.find("cannot open store " + File().string() + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(File()), before);
+    fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
+}
+
 // One acknowledged write reported by the child: its op number.
 std::optional<int32_t> ReadAck(int fd, std::chrono::steady_clock::time_point deadline) {
     int32_t op = 0;
