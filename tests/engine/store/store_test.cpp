@@ -119,6 +119,12 @@ TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     s.SetInt("deleted", 5);
     s.DeleteKey("deleted");
     s.DeleteKey("never.existed");
+    // The session that wrote sees its writes at once.
+    EXPECT_EQ(s.GetInt("int.overwritten"), 2);
+    EXPECT_EQ(s.GetFloat("float.small"), -1.5e-30f);
+    EXPECT_EQ(s.GetString("string.binary"), binary);
+    EXPECT_EQ(s.GetInt("changes.kind"), 9);
+    EXPECT_FALSE(s.HasKey("deleted"));
 
     IPrefs& r = Reopen();
     EXPECT_EQ(r.GetInt("int.min"), INT_MIN);
@@ -139,6 +145,8 @@ TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     EXPECT_EQ(r.GetString("missing", "fallback"), "fallback");
 
     r.DeleteAll();
+    EXPECT_FALSE(r.HasKey("int.min"));
+    EXPECT_EQ(r.GetString("string.binary", "gone"), "gone");
     IPrefs& cleared = Reopen();
     EXPECT_FALSE(cleared.HasKey("int.max"));
     EXPECT_FALSE(cleared.HasKey("string.binary"));
