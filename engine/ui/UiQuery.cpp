@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 
 #include <vector>
 
@@ -29,6 +30,19 @@ std::optional<Rect> WorldObjectRect(const GameObject& obj) {
         return cam->WorldToCanvasRect(b.Centre(), b.Size());
     }
     return std::nullopt;
+}
+
+// A UI object whose pictures and trails are all switched off draws nothing of its own.
+// One with none of them (a container, a layout group) is judged by its place alone.
+bool DrawsNothing(const GameObject& obj) {
+    auto& ui = obj.GetEngine().Get<UiSystem>();
+    bool draws = false, any = false;
+    for (auto& c : obj.components()) {
+        if (!(ui.KindOf(*c) & (kUiGraphic | kUiTrail))) continue;
+        any = true;
+        if (c->enabled()) draws = true;
+    }
+    return any && !draws;
 }
 
 }  // namespace
@@ -82,6 +96,7 @@ Visibility VisibilityOf(const GameObject& obj) {
         if (!root || !root->enabled()) return v;
         group = EffectiveGroup(obj);
         if (group.alpha <= 0) return v;
+        if (DrawsNothing(obj)) return v;
     }
     v.rect = VisibleRect(obj);
     if (!v.rect) return v;

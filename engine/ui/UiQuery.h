@@ -17,7 +17,8 @@ std::optional<Rect> ScreenRect(const GameObject& obj);
 // The part of ScreenRect left by the clipping of scroll views and masks above it, and the canvas.
 std::optional<Rect> VisibleRect(const GameObject& obj);
 // Active, under an enabled canvas with CanvasGroup alpha above 0 (UI), and not wholly off
-// the canvas or clipped away.
+// the canvas or clipped away. A UI object carrying Graphics or trails needs one of them
+// enabled; its children are judged on their own.
 bool IsVisible(const GameObject& obj);
 // Visible, CanvasGroups above let the pointer through and are interactable, and every
 // Selectable on it is interactable (world objects: an enabled Collider2D).

@@ -4,6 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/UiQuery.h"
 #include "hosts/headless/Scan.h"
 #include "hosts/headless/Session.h"
 
@@ -110,15 +113,15 @@ std::span<const Driver::Command> Driver::Commands() {
          &D::CmdWaitForScene},
         {"waitfor quest", "TYPE [S]", "run frames until quest TYPE (or none) is current (at most S seconds, 10 by default)",
          1, 2, &D::CmdWaitForQuest},
-        {"waitfor", "SEL [S]", "run frames until SEL matches a visible, interactable object (at most S seconds, 10 by default)",
+        {"waitfor", "SEL [S]", "run frames until SEL matches a visible, interactable object that nothing covers (at most S seconds, 10 by default)",
          1, 2, &D::CmdWaitFor},
-        {"tap", "SEL [F]", "press, then release on the next frame, at the selector's centre, with finger F (0 to 9, 0 by default)",
+        {"tap", "SEL [F]", "press, then release on the next frame, at the selector's centre, with finger F (0 to 9, 0 by default); an error if another object would take the press",
          1, 2, &D::CmdTap},
-        {"press", "SEL [F]", "put finger F down at the selector (another finger may stay down meanwhile)", 1, 2,
+        {"press", "SEL [F]", "put finger F down at the selector (another finger may stay down meanwhile); an error if covered, as tap", 1, 2,
          &D::CmdPress},
         {"move", "SEL [F]", "move held finger F to the selector", 1, 2, &D::CmdMove},
         {"release", "[F]", "lift finger F", 0, 1, &D::CmdRelease},
-        {"drag", "SEL SEL [S]", "a stroke from one selector to the other over S seconds (0.5 by default)", 2, 3,
+        {"drag", "SEL SEL [S]", "a stroke from one selector to the other over S seconds (0.5 by default); an error if the first is covered, as tap", 2, 3,
          &D::CmdDrag},
         {"path", "X,Y X,Y ... [S]", "a stroke through the points over S seconds (1 by default)", 2, SIZE_MAX,
          &D::CmdPath},
@@ -151,7 +154,9 @@ std::string Driver::HelpText() {
         std::string head = std::string(c.name) + (c.args.empty() ? "" : " ") + std::string(c.args);
         out += fmt::format("  {:<{}}  {}\n", head, width, c.help);
     }
-    out += "Selectors: name:PATH, click:OPERATION, quest:TYPE, text:NAME:WORD, X,Y (canvas pixels).\n";
+    out += "Selectors: name:PATH, click:OPERATION, quest:TYPE, text:NAME:WORD, X,Y (canvas pixels).\n"
+           "An object with operations or a pointer handler is pressed at its centre only if the press\n"
+           "would reach it; otherwise the answer names what covers it (a point is pressed as given).\n";
     return out;
 }
 
@@ -192,7 +197,7 @@ bool Driver::WaitUntil(const std::function<bool()>& done, double seconds) {
 // ---------------------------------------------------------------- selectors
 
 std::optional<Driver::Target> Driver::Resolve(const std::string& sel, std::string* why) {
-    if (auto p = Point(sel)) return Target{*p, nullptr, false};
+    if (auto p = Point(sel)) return Target{*p, nullptr, false, {}};
     for (const char* prefix : {"name:", "click:", "quest:", "text:"})
         if (sel == prefix) {
             *why = fmt::format("selector {} needs a value after the colon", sel);
@@ -202,7 +207,9 @@ std::optional<Driver::Target> Driver::Resolve(const std::string& sel, std::strin
     auto pick = [&](auto&& match, const std::string& what) -> std::optional<Target> {
         // Top-most first: the last drawn wins, as a finger would find it.
         for (auto it = seen.rbegin(); it != seen.rend(); ++it)
-            if (match(*it)) return Target{it->rect.Center(), it->object, it->interactable};
+            if (match(*it))
+                return Target{it->rect.Center(), it->object, it->interactable,
+                              it->object || it->ops.empty() ? std::string() : it->ops.front()};
         *why = "no visible " + what;
         return std::nullopt;
     };
@@ -241,7 +248,7 @@ std::optional<Driver::Target> Driver::Resolve(const std::string& sel, std::strin
         for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
             if (!it->object || !it->hasText) continue;
             if (it->object->name != name && it->path != name) continue;
-            if (auto r = WordRect(*it->object, word)) return Target{r->Center(), it->object, it->interactable};
+            if (auto r = WordRect(*it->object, word)) return Target{r->Center(), it->object, it->interactable, {}};
             *why = "no word \"" + word + "\" in " + name;
             return std::nullopt;
         }
@@ -250,6 +257,43 @@ std::optional<Driver::Target> Driver::Resolve(const std::string& sel, std::strin
     }
     *why = "unknown selector \"" + sel + "\"";
     return std::nullopt;
+}
+
+std::optional<std::string> Driver::CoveredBy(const Target& t, bool forDrag) {
+    using engine::EventSystem;
+    auto* events = _engine.TryGet<EventSystem>();
+    if (!events) return std::nullopt;
+    const bool gui = !t.object && !t.guiOperation.empty();
+    engine::GameObject* own = nullptr;
+    if (!gui) {
+        if (!t.object) return std::nullopt;
+        // Only a target that waits for the event system's dispatch can be missed by it; a
+        // detector reading the raw pointer, or a plain text, gets the press wherever it lands.
+        own = EventSystem::HandlerFor(t.object, false);
+        if (own != t.object && engine::OperationsOf(*t.object).empty()) return std::nullopt;
+    }
+    const std::string at = fmt::format("{:g},{:g}", t.point.x, t.point.y);
+    const auto hits = events->HitTestAll(t.point);
+    if (hits.empty()) return "nothing takes a press at " + at;
+    const engine::HitInfo& top = hits.front();
+    if (gui) {
+        if (top.gui && top.guiOperation == t.guiOperation) return std::nullopt;
+    } else if (!top.gui) {
+        if (own && top.handler == own) return std::nullopt;
+        if (forDrag)
+            if (auto* drag = EventSystem::HandlerFor(t.object, true); drag && EventSystem::HandlerFor(top.object, true) == drag)
+                return std::nullopt;
+    }
+    std::string what;
+    if (top.gui) {
+        auto* g = _engine.TryGet<engine::Gui>();
+        auto b = g ? g->ButtonAt(t.point) : std::nullopt;
+        what = "gui/" + (b ? b->label : top.guiOperation);
+    } else {
+        what = top.object ? top.object->Path() : "?";
+        if (top.handler && top.handler != top.object) what += " (the press goes to " + top.handler->Path() + ")";
+    }
+    return "covered at " + at + " by " + what;
 }
 
 // ---------------------------------------------------------------- commands
@@ -307,10 +351,17 @@ Driver::Answer Driver::CmdWaitFor(Args a) {
     const std::string& sel = a[0];
     if (Point(sel)) return Fail("waitfor needs an object selector, not a point");
     std::string why;
+    // Also until nothing covers it (a window still fading out above it): a tap after the
+    // wait then lands on it.
     auto matches = [&] {
         why.clear();
         auto t = Resolve(sel, &why);
-        return t && t->interactable;
+        if (!t || !t->interactable) return false;
+        if (auto covered = CoveredBy(*t)) {
+            why = *covered;
+            return false;
+        }
+        return true;
     };
     if (WaitUntil(matches, limit)) return Ok();
     if (why.empty()) why = "it is not interactable";
@@ -345,6 +396,7 @@ Driver::Answer Driver::CmdTap(Args a) {
     std::string why;
     auto t = Resolve(a[0], &why);
     if (!t) return Fail(why);
+    if (auto covered = CoveredBy(*t)) return Fail("tap " + a[0] + ": " + *covered);
     auto& in = _engine.input();
     in.PointerDown(*f, t->point);
     Frames(1);
@@ -359,6 +411,7 @@ Driver::Answer Driver::CmdPress(Args a) {
     std::string why;
     auto t = Resolve(a[0], &why);
     if (!t) return Fail(why);
+    if (auto covered = CoveredBy(*t)) return Fail("press " + a[0] + ": " + *covered);
     _engine.input().PointerDown(*f, t->point);
     Frames(1);
     return Ok();
@@ -418,6 +471,7 @@ Driver::Answer Driver::CmdDrag(Args a) {
     std::string why;
     auto from = Resolve(a[0], &why);
     if (!from) return Fail(why);
+    if (auto covered = CoveredBy(*from, true)) return Fail("drag " + a[0] + ": " + *covered);
     auto to = Resolve(a[1], &why);
     if (!to) return Fail(why);
     double secs = 0.5;

@@ -81,8 +81,14 @@ public:
         engine::Vec2 point;
         engine::GameObject* object = nullptr;
         bool interactable = false;
+        std::string guiOperation;  // an immediate-mode button's (object is null then)
     };
     std::optional<Target> Resolve(const std::string& selector, std::string* why);
+    // What takes a press at t.point instead of the target, e.g. "covered at 540,960 by
+    // Canvas/Tutorial/Panel"; nothing when the press reaches the target's own handler, or when
+    // the target does not rely on pointer dispatch (a point, or an object without operations
+    // or a pointer handler of its own). With forDrag, reaching the target's drag handler will do.
+    std::optional<std::string> CoveredBy(const Target& t, bool forDrag = false);
 
 private:
     static Answer Fail(std::string why) { return {false, false, "error: " + std::move(why)}; }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Threads.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/SoundSynth.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -115,5 +116,30 @@ TEST(AppStart, TheWindowStartHandsBackTheEngineBoundHereAndWhatFailedOnTheWay) {
         std::rethrow_exception(start.sceneError);
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "a service could not start");
+    }
+}
+
+// The window host brings the game's sounds; an engine that has its own keeps them.
+TEST(AppStart, TheWindowHostGivesTheEngineItsSoundsUnlessItHasThem) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own click" : "no sounds");
+        testsupport::TempDir dir("pr-app-sounds");
+        AppOptions o;
+        o.dataDir = dir.path() / "data";
+        o.demo = true;
+        hosts::WindowStart start = hosts::StartWindow(o);
+        ASSERT_TRUE(start.engine && start.window);
+        auto mine = std::make_shared<engine::AudioClip>();
+        mine->name = desktop::sound::kClick;
+        if (own) start.engine->audio().AddClip(mine);
+        desktop::DesktopOptions d;
+        d.maxFrames = 1;
+        EXPECT_EQ(desktop::Run(*start.engine, d, std::move(start.window)), 0);
+        const auto click = start.engine->audio().Clip(desktop::sound::kClick);
+        ASSERT_TRUE(click);
+        EXPECT_EQ(click.get() == mine.get(), own);
+        EXPECT_EQ(start.engine->audio().Clip(desktop::sound::kMusic) != nullptr, !own);
     }
 }

@@ -391,6 +391,11 @@ struct Stats {
     std::map<std::string, int> stallsByQuest;
     std::map<std::string, int> detours;  // where a restart took a piece off the walk-through's way
     int exactChecks = 0, tornTails = 0, adverts = 0, commands = 0, errors = 0;
+    struct Refusal {
+        int count = 0;
+        std::string answer;  // the first one
+    };
+    std::map<std::string, Refusal> errorsByCommand;  // which commands the game refused, how often and why
 };
 
 // One game process with the kill plan armed; every command goes through Say.
@@ -418,7 +423,11 @@ public:
             throw Failure("no answer to \"" + cmd + "\" within " + std::to_string(static_cast<int>(_timeout)) + " s");
         }
         if (transcript) *transcript << (cmd == "dump" && !fullDumps ? answer->substr(0, 160) : *answer) << std::endl;
-        if (answer->rfind("error:", 0) == 0) ++_stats.errors;
+        if (answer->rfind("error:", 0) == 0) {
+            ++_stats.errors;
+            auto& r = _stats.errorsByCommand[cmd];
+            if (r.count++ == 0) r.answer = answer->substr(0, 200);
+        }
         // The game is idle now: what the store holds is acknowledged.
         if (cmd != "dump") {
             acked = ReadStore(_data).rows;
@@ -631,6 +640,19 @@ public:
                     _s.runs, _s.finishedRuns, _s.freshAfterStill, _s.solves, _s.furthest);
         std::printf("  %d commands (%d answered with an error), %d adverts closed, %d torn log tails cut off by the next start\n",
                     _s.commands, _s.errors, _s.adverts, _s.tornTails);
+        if (!_s.errorsByCommand.empty()) {
+            // The most refused first: a new one here is worth a look even when the soak passes.
+            std::vector<std::pair<int, std::string>> refused;
+            for (const auto& [cmd, r] : _s.errorsByCommand) refused.emplace_back(-r.count, cmd);
+            std::sort(refused.begin(), refused.end());
+            std::ofstream all(_o.work / "refused.txt");
+            for (const auto& [n, cmd] : refused) all << -n << " x " << cmd << ": " << _s.errorsByCommand[cmd].answer << '\n';
+            std::printf("  commands answered with an error, the most refused first (all in %s):\n",
+                        (_o.work / "refused.txt").c_str());
+            for (size_t i = 0; i < refused.size() && i < 12; ++i)
+                std::printf("    %d x %s: %s\n", -refused[i].first, refused[i].second.c_str(),
+                            _s.errorsByCommand[refused[i].second].answer.c_str());
+        }
         if (!_s.detours.empty()) {
             std::printf("  restarts that took a piece another way:");
             for (const auto& [d, n] : _s.detours) std::printf(" %s %d;", d.c_str(), n);
@@ -876,6 +898,7 @@ private:
     }
 
     static void PlayLines(Player& p, const std::vector<std::string>& lines) {
+        bool offerGone = false;  // the random finger's offer badge, switched off once the finger is unlocked
         for (const auto& l : lines) {
             // Whether an interstitial comes between two screens depends on when the last one
             // was shown, which restarts shift: scene changes and adverts are taken as they come.
@@ -898,11 +921,15 @@ private:
                     p.Say(cmd);
                 }
             }
-            else if (a == "tap" && b == "name:Canvas/Game/ADSWindow/Panel/RedPortal") {
+            else if (a == "tap" && b == "click:OnClick_OpenRandomOffer") {
                 // Every start of the play screen fills a finger's gauge, so restarts can unlock
                 // the random finger early; its offer badge is gone then, and the red portal
                 // waits in the hint offer instead.
-                if (p.Say(l) != "ok") {
+                offerGone = !Player::Visible(p.Dump(), "OnClick_OpenRandomOffer");
+                if (!offerGone) p.Say(l);
+            }
+            else if (a == "tap" && b == "name:Canvas/Game/ADSWindow/Panel/RedPortal") {
+                if (offerGone || p.Say(l) != "ok") {
                     p.Note("the red portal from the hint offer");
                     ++p.stats().detours["red portal from the hint offer"];
                     OpenRiddle(p);

@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TrailRenderer.h"
 #include "engine/ui/UiQuery.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,43 @@ TEST_F(QueryFixture, GroupsAndSelectablesDecideWhetherAVisibleObjectTakesThePoin
         EXPECT_EQ(IsVisible(o), c.visible) << c.what;
         EXPECT_EQ(IsInteractable(o), c.interactable) << c.what;
         EXPECT_EQ(VisibilityOf(o).interactable, c.interactable) << c.what;
+    }
+}
+
+TEST_F(QueryFixture, AnObjectWhosePicturesAreAllSwitchedOffIsNotSeenButItsChildrenAre) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> dress;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"no picture at all: a container", [](GameObject&) {}, true},
+        {"its one image switched off", [](GameObject& o) { o.AddComponent<Image>().SetEnabled(false); }, false},
+        {"its one text switched off", [](GameObject& o) { o.AddComponent<Text>().SetEnabled(false); }, false},
+        {"its image off, its text on", [](GameObject& o) {
+             o.AddComponent<Image>().SetEnabled(false);
+             o.AddComponent<Text>().text = "x";
+         }, true},
+        {"its image off, a trail on", [](GameObject& o) {
+             o.AddComponent<Image>().SetEnabled(false);
+             o.AddComponent<TrailRenderer>();
+         }, true},
+        {"an image that lets the pointer through still shows", [](GameObject& o) {
+             o.AddComponent<Image>().raycastTarget = false;
+         }, true},
+    };
+    for (const Case& c : cases) {
+        Scene f;
+        auto& o = f.Node("Badge", nullptr, {100, 100, 80, 80});
+        c.dress(o);
+        auto& child = f.Node("Dot", &o, {10, 10, 20, 20});
+        child.AddComponent<Image>();
+        // Its place on screen is unchanged; only whether it is seen.
+        EXPECT_EQ(VisibleRect(o), (Rect{100, 100, 80, 80})) << c.what;
+        EXPECT_EQ(VisibilityOf(o).rect.has_value(), c.visible) << c.what;
+        EXPECT_EQ(IsVisible(o), c.visible) << c.what;
+        EXPECT_EQ(IsInteractable(o), c.visible) << c.what;
+        ExpectVisibleAt(child, Rect{110, 110, 20, 20}, std::string("the child of ") + c.what);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "hosts/GameProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/Recorder.h"
@@ -210,8 +212,9 @@ class ShowLater : public engine::Component {
 public:
     double after = 1;
     engine::GameObject* target = nullptr;
+    bool show = true;  // false: hides it
     void Start() override {
-        Invoke([this] { target->SetActive(true); }, after);
+        Invoke([this] { target->SetActive(show); }, after);
     }
 };
 
@@ -553,4 +556,156 @@ TEST(DriverHostFrames, CommandsRunTheHostsFramesAndStopWhenItsRunEnds) {
     auto a = driver.Execute("wait 10");
     EXPECT_TRUE(a.quit) << "the run is over";
     EXPECT_EQ(steps, 40) << "no frames after the host's run ended";
+}
+
+namespace {
+
+// A full-screen picture drawn above the demo's buttons that takes every press, as a window or
+// a tutorial panel does.
+engine::GameObject& AddCover(engine::Engine& engine, const char* name = "Cover") {
+    auto& cover = engine.CreateObject(name, engine.Find("Canvas"));
+    engine::EnsureRectTransform(cover).Stretch();
+    cover.AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+    return cover;
+}
+
+}  // namespace
+
+TEST_F(DriverFixture, APressThatAnotherObjectWouldTakeIsRefusedAndPressesNothing) {
+    auto& cover = AddCover(engine);
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"tap click:OnClick_Add", "error: tap click:OnClick_Add: covered at 540,1180 by Canvas/Cover"},
+        {"tap name:AddButton 1", "error: tap name:AddButton: covered at 540,1180 by Canvas/Cover"},
+        {"press click:OnClick_Add", "error: press click:OnClick_Add: covered at 540,1180 by Canvas/Cover"},
+        {"drag click:OnClick_Add 10,10", "error: drag click:OnClick_Add: covered at 540,1180 by Canvas/Cover"},
+        {"frames 1", "ok"},
+        // Not dispatched objects and points press where they are told.
+        {"tap name:Counter", "ok"},
+        {"tap 540,1180", "ok"},
+        {"expect text name:Counter \"Taps: 0\"", "ok"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(Say(c.command), c.answer) << c.command;
+        if (c.answer[0] == 'e') {
+            EXPECT_EQ(engine.input().touchCount(), 0) << c.command << " left a finger down";
+        }
+    }
+
+    cover.SetActive(false);
+    EXPECT_EQ(Say("tap click:OnClick_Add"), "ok");
+    EXPECT_EQ(Say("expect text name:Counter \"Taps: 1\""), "ok");
+}
+
+TEST_F(DriverFixture, ACoverThatLetsThePointerThroughOrADetectorUnderItIsNoCover) {
+    auto& cover = AddCover(engine);
+    cover.GetComponent<engine::Image>()->raycastTarget = false;
+    EXPECT_EQ(Say("tap click:OnClick_Add"), "ok");
+    EXPECT_EQ(Say("expect text name:Counter \"Taps: 1\""), "ok");
+
+    // A detector reads the raw pointer: wherever the press goes, it sees it.
+    cover.GetComponent<engine::Image>()->raycastTarget = true;
+    engine.Find("Canvas/Title")->AddComponent<FakeDetector>();
+    EXPECT_EQ(Say("tap quest:Click_Money"), "ok");
+}
+
+TEST_F(DriverFixture, TheAnswerNamesThePictureOnTopAndTheControlThatWouldTakeThePress) {
+    // A tutorial window: a control with a full-screen picture under it.
+    auto& tutorial = engine.CreateObject("Tutorial", engine.Find("Canvas"));
+    engine::EnsureRectTransform(tutorial).Stretch();
+    tutorial.AddComponent<engine::Button>().onClick.AddListener("OnClick_Tutor", [] {});
+    auto& panel = engine.CreateObject("Panel", &tutorial);
+    engine::EnsureRectTransform(panel).Stretch();
+    panel.AddComponent<engine::Image>();
+    EXPECT_EQ(Say("tap click:OnClick_Add"),
+              "error: tap click:OnClick_Add: covered at 540,1180 by Canvas/Tutorial/Panel (the press goes to Canvas/Tutorial)");
+
+    // Nothing above or below takes the press: the button's own face lets it through.
+    tutorial.SetActive(false);
+    engine.Find("Canvas/AddButton")->GetComponent<engine::Image>()->raycastTarget = false;
+    EXPECT_EQ(Say("tap click:OnClick_Add"), "error: tap click:OnClick_Add: nothing takes a press at 540,1180");
+}
+
+TEST_F(DriverFixture, AControlDrawnByItsChildIsPressedThroughThatChild) {
+    // The control has no picture of its own: the press hits its child and goes up to it.
+    int taps = 0;
+    auto& holder = engine.CreateObject("Holder", engine.Find("Canvas"));
+    engine::EnsureRectTransform(holder).SetRect(100, 1600, 200, 200);
+    holder.AddComponent<engine::Button>().onClick.AddListener("OnClick_Holder", [&] { ++taps; });
+    auto& face = engine.CreateObject("Face", &holder);
+    engine::EnsureRectTransform(face).Stretch();
+    face.AddComponent<engine::Image>();
+    EXPECT_EQ(Say("tap click:OnClick_Holder"), "ok");
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(DriverFixture, ABadgeThatNoLongerCatchesThePointerDoesNotPassForTheButtonUnderIt) {
+    // A small button over the middle of "Tap me", bound to its own operation.
+    int badgeTaps = 0;
+    auto& badge = engine::AddLabelledButton(*engine.Find("Canvas"), "Badge", {500, 1140, 80, 80}, engine::Color::White(),
+                                            0, "!", 40, engine::Color::White(), "OnClick_Badge", [&] { ++badgeTaps; });
+    EXPECT_EQ(Say("tap click:OnClick_Badge"), "ok");
+    EXPECT_EQ(badgeTaps, 1);
+
+    // Drawn, but the press falls through to the button below.
+    auto* picture = badge.gameObject().GetComponent<engine::Image>();
+    picture->raycastTarget = false;
+    EXPECT_EQ(Say("tap click:OnClick_Badge"), "error: tap click:OnClick_Badge: covered at 540,1180 by Canvas/AddButton");
+    // Switched off: nothing of it is drawn, so automation no longer sees it.
+    picture->SetEnabled(false);
+    EXPECT_EQ(Say("expect absent name:Badge"), "ok");
+    EXPECT_EQ(Say("tap click:OnClick_Badge"), "error: no visible interactable object bound to OnClick_Badge");
+    EXPECT_EQ(Say("expect text name:Counter \"Taps: 0\""), "ok") << "the button under it was never pressed";
+    EXPECT_EQ(badgeTaps, 1);
+}
+
+TEST_F(DriverFixture, WaitForWaitsUntilNothingCoversTheObject) {
+    auto& cover = AddCover(engine);
+    EXPECT_EQ(Say("waitfor click:OnClick_Add 0.2"),
+              "error: waitfor click:OnClick_Add: nothing after 0.2 s (covered at 540,1180 by Canvas/Cover)");
+    // The cover goes away after a second: the wait ends then and the tap lands.
+    auto& hider = engine.Find("Canvas")->AddComponent<ShowLater>();
+    hider.after = 1;
+    hider.target = &cover;
+    hider.show = false;
+    const double start = engine.clock().unscaledTime();
+    EXPECT_EQ(Say("waitfor click:OnClick_Add"), "ok");
+    EXPECT_NEAR(engine.clock().unscaledTime() - start, 1, 1.5 / 60);
+    EXPECT_EQ(Say("tap click:OnClick_Add"), "ok");
+}
+
+TEST_F(DriverFixture, AScrollViewIsDraggedFromUnderTheButtonInIt) {
+    auto& canvas = *engine.Find("Canvas");
+    auto& view = engine.CreateObject("List", &canvas);
+    engine::EnsureRectTransform(view).SetRect(0, 1500, 1080, 400);
+    view.AddComponent<engine::Image>();
+    view.AddComponent<engine::ScrollRect>();
+    engine::AddLabelledButton(view, "Row", {340, 0, 400, 400}, engine::Color::White(), 0, "Row", 40,
+                              engine::Color::White(), "OnClick_Row", [] {});
+    EXPECT_EQ(Say("press name:List"), "error: press name:List: covered at 540,1700 by Canvas/List/Row");
+    EXPECT_EQ(Say("drag name:List 540,1600"), "ok") << "a drag that starts on the row goes on to the list";
+}
+
+namespace {
+
+// Two immediate-mode buttons on one spot: the later is on top.
+class GuiPair : public engine::Component {
+public:
+    void OnGUI() override {
+        auto& gui = GetEngine().Get<engine::Gui>();
+        gui.Button({40, 40, 300, 120}, "Below", "OnGui_Below");
+        gui.Button({40, 40, 300, 120}, "Above", "OnGui_Above");
+    }
+};
+
+}  // namespace
+
+TEST_F(DriverFixture, AnImmediateModeButtonUnderAnotherIsCoveredByIt) {
+    engine.Find("Canvas")->AddComponent<GuiPair>();
+    Say("frames 1");
+    EXPECT_EQ(Say("tap click:OnGui_Below"), "error: tap click:OnGui_Below: covered at 190,100 by gui/Above");
+    EXPECT_EQ(Say("tap click:OnGui_Above"), "ok");
 }
