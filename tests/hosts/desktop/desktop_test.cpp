@@ -593,6 +593,15 @@ TEST_F(DesktopInputTest, OnlyTheLeftAndRightButtonsPutAFingerDownAndEachOnlyOnce
     Send({Mouse(SDL_MOUSEBUTTONDOWN, cx, 200), Right(SDL_MOUSEBUTTONDOWN, cx, 300)});
     Frame();
     EXPECT_EQ(Touches(), "0:S@540,480 1:S@540,800");
+    // Each button's release lifts its own finger; the middle button's lifts none.
+    SDL_Event middleUp = Mouse(SDL_MOUSEBUTTONUP, cx, 150);
+    middleUp.button.button = SDL_BUTTON_MIDDLE;
+    Send({middleUp});
+    Frame();
+    EXPECT_EQ(Touches(), "0:S@540,480 1:S@540,800");
+    Send({Right(SDL_MOUSEBUTTONUP, cx, 150)});
+    Frame();
+    EXPECT_EQ(Touches(), "0:S@540,480 1:E@540,800");
 }
 
 TEST_F(DesktopInputTest, TheRightButtonHoldsASecondFingerWhereItWasPressed) {
@@ -665,6 +674,13 @@ TEST_F(DesktopInputTest, AFingerIdTheSystemUsesAgainAfterALiftIsANewTouch) {
     Send({Finger(SDL_FINGERMOTION, 0, 0.55f, 0.75f)});
     Frame();
     EXPECT_EQ(Touches(), "2:M@640,1440");
+    // Lifted by the app leaving, the system's lift never seen: the id is free again too.
+    Send({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    Frame();
+    Frame();
+    Send({Finger(SDL_FINGERDOWN, 0, 0.5f, 0.25f)});
+    Frame();
+    EXPECT_EQ(Touches(), "2:B@540,480");
 }
 
 TEST_F(DesktopInputTest, KeysStandInForSensorsAndTheBackKey) {
