@@ -93,6 +93,21 @@ TEST(PersistedPrefsTest, AFailedSyncKeepsTheWritesWaitingAndIsRetried) {
     EXPECT_TRUE(log.Contains("lasting storage takes the writes again"));
 }
 
+TEST(PersistedPrefsTest, EachOutageOfLastingStorageIsReportedOnceWhenItStartsAndOnceWhenItEnds) {
+    FakeSync sync;
+    LogCapture log;
+    PersistedPrefs prefs(std::make_unique<MemoryPrefs>(), sync.fn());
+    // Two outages of two failed syncs each, a success between them and after them.
+    for (bool ok : {false, false, true, false, false, true}) {
+        prefs.SetInt("n", static_cast<int>(prefs.written()));
+        prefs.Flush();
+        sync.Finish(ok);
+    }
+    EXPECT_EQ(log.Count("could not be handed to lasting storage"), 2u);
+    EXPECT_EQ(log.Count("lasting storage takes the writes again"), 2u);
+    EXPECT_EQ(prefs.kept(), prefs.written());
+}
+
 TEST(PersistedPrefsTest, EveryKindOfWriteReachesTheStoreAndIsCounted) {
     FakeSync sync;
     PersistedPrefs prefs(std::make_unique<MemoryPrefs>(), sync.fn());
@@ -106,6 +121,11 @@ TEST(PersistedPrefsTest, EveryKindOfWriteReachesTheStoreAndIsCounted) {
     prefs.DeleteAll();
     EXPECT_FALSE(prefs.HasKey("s"));
     EXPECT_EQ(prefs.written(), 5u);
+    // Called on the store itself, a read of a missing key has the interface's defaults.
+    EXPECT_EQ(prefs.GetInt("missing"), 0);
+    EXPECT_EQ(prefs.GetFloat("missing"), 0.0f);
+    EXPECT_EQ(prefs.GetString("missing"), "");
+    EXPECT_EQ(prefs.written(), 5u) << "reads are not writes";
 }
 
 TEST(PersistedPrefsTest, AStoreClosingWithWritesLeftStartsASyncForThemEvenWhileOneRuns) {

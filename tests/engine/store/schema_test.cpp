@@ -47,6 +47,8 @@ TEST(StoreSchemaTest, AForeignOrMisShapedDatabaseIsRefusedAndLeftByteForByteUnto
          "has columns (key, kind, value, at)"},
         {"no key", "CREATE TABLE prefs(key TEXT, kind TEXT, value); INSERT INTO prefs VALUES('k', 'int', 1)",
          "does not have key as its primary key"},
+        {"another column as the key", "CREATE TABLE prefs(key TEXT, kind TEXT PRIMARY KEY, value)",
+         "does not have key as its primary key"},
         {"a two-column key", "CREATE TABLE prefs(key TEXT, kind TEXT, value, PRIMARY KEY(key, kind))",
          "does not have key as its primary key"},
         {"a view", "CREATE TABLE t(key, kind, value); CREATE VIEW prefs AS SELECT * FROM t",
@@ -93,14 +95,16 @@ TEST(StoreCheckpointTest, TheWriteAheadLogStaysBoundedUnderAStreamOfWrites) {
     {
         engine::SqlitePrefs store(dir.path());
         // Each commit adds at least one page; with no checkpoint at all the log would pass 40 MB.
+        // Every value is new: a row rewritten with its own bytes adds nothing to the log.
         for (int i = 0; i < 10000; ++i) {
-            store.SetString("key." + std::to_string(i % 300), std::string(100, 'v'));
+            store.SetString("key." + std::to_string(i % 300), std::to_string(i) + std::string(100, 'v'));
             if (i % 500 == 0) largest = std::max(largest, fs::file_size(wal));
         }
         largest = std::max(largest, fs::file_size(wal));
-        EXPECT_EQ(store.GetString("key.299"), std::string(100, 'v'));
+        EXPECT_EQ(store.GetString("key.299"), "9899" + std::string(100, 'v'));
     }
+    EXPECT_GT(largest, 4u << 20) << "the log did fill";
     EXPECT_LT(largest, 16u << 20) << "the log is copied back while writes go on";
     EXPECT_FALSE(fs::exists(wal)) << "closing copies the rest back and removes the log";
-    EXPECT_EQ(engine::SqlitePrefs(dir.path()).GetString("key.0"), std::string(100, 'v'));
+    EXPECT_EQ(engine::SqlitePrefs(dir.path()).GetString("key.0"), "9900" + std::string(100, 'v'));
 }

@@ -108,6 +108,8 @@ TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     s.SetInt("int.overwritten", 2);
     s.SetFloat("float.small", -1.5e-30f);
     s.SetFloat("float.inf", std::numeric_limits<float>::infinity());
+    s.SetFloat("float.max", std::numeric_limits<float>::max());
+    s.SetFloat("float.lowest", std::numeric_limits<float>::lowest());
     s.SetFloat("float.negzero", -0.0f);
     s.SetString("string.empty", "");
     s.SetString("string.binary", binary);
@@ -117,6 +119,12 @@ TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     s.SetInt("deleted", 5);
     s.DeleteKey("deleted");
     s.DeleteKey("never.existed");
+    // The session that wrote sees its writes at once.
+    EXPECT_EQ(s.GetInt("int.overwritten"), 2);
+    EXPECT_EQ(s.GetFloat("float.small"), -1.5e-30f);
+    EXPECT_EQ(s.GetString("string.binary"), binary);
+    EXPECT_EQ(s.GetInt("changes.kind"), 9);
+    EXPECT_FALSE(s.HasKey("deleted"));
 
     IPrefs& r = Reopen();
     EXPECT_EQ(r.GetInt("int.min"), INT_MIN);
@@ -124,6 +132,8 @@ TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     EXPECT_EQ(r.GetInt("int.overwritten"), 2);
     EXPECT_EQ(r.GetFloat("float.small"), -1.5e-30f);
     EXPECT_EQ(r.GetFloat("float.inf"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(r.GetFloat("float.max"), std::numeric_limits<float>::max());
+    EXPECT_EQ(r.GetFloat("float.lowest"), std::numeric_limits<float>::lowest());
     EXPECT_TRUE(std::signbit(r.GetFloat("float.negzero", 1.0f)));
     EXPECT_TRUE(r.HasKey("string.empty"));
     EXPECT_EQ(r.GetString("string.empty", "default"), "");
@@ -135,6 +145,8 @@ TEST_P(StoreTest, KeepsTypedValuesDeletionsAndClearsAcrossReopen) {
     EXPECT_EQ(r.GetString("missing", "fallback"), "fallback");
 
     r.DeleteAll();
+    EXPECT_FALSE(r.HasKey("int.min"));
+    EXPECT_EQ(r.GetString("string.binary", "gone"), "gone");
     IPrefs& cleared = Reopen();
     EXPECT_FALSE(cleared.HasKey("int.max"));
     EXPECT_FALSE(cleared.HasKey("string.binary"));
@@ -215,6 +227,7 @@ TEST_F(SqliteStoreTest, RowsOfUnknownKindOrUnexpectedValueTypeReadAsTheDefaultAn
         {"int.text", "'int', '12'", "key 'int.text' has kind int with a text value, read as int"},
         {"int.huge", "'int', 1099511627776", "key 'int.huge' has kind int with out-of-range value 1099511627776"},
         {"int.real", "'int', 2.5", "key 'int.real' has kind int with a real value, read as int"},
+        {"float.huge", "'float', -1e39", "key 'float.huge' has kind float with out-of-range value -1e+39"},
         {"string.blob", "'string', X'00FF'", "key 'string.blob' has kind string with a blob value, read as int"},
     };
     {
@@ -311,6 +324,37 @@ TEST_F(SqliteStoreTest, WriteThatCannotCommitThrowsLogsTheFileAndKeepsTheOldValu
     other.Exec("ROLLBACK");
     store.SetInt("coins", 12);
     EXPECT_EQ(SqlitePrefs(_dir.path()).GetInt("coins"), 12);
+}
+
+TEST_F(SqliteStoreTest, AFileTheGameMayNotWriteIsRefusedAtOpenAndLeftUntouched) {
+    { SqlitePrefs(_dir.path()).SetInt("coins", 3); }
+    fs::permissions(_dir.path(), fs::perms::all);  // the folder stays the player's to write in
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadBytes(File());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Root may write any file: the store is opened by an unprivileged user instead.
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        close(fds[0]);
+        std::string error = OpenError();
+        if (write(fds[1], error.data(), error.size()) != static_cast<ssize_t>(error.size())) _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string error;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) error.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(error.find("cannot open store " + File().string() + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(File()), before);
+    fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // One acknowledged write reported by the child: its op number.

@@ -15,6 +15,7 @@
 #include "hosts/desktop/Screenshot.h"
 #include "hosts/desktop/SdlAudio.h"
 #include "hosts/desktop/SoundSynth.h"
+#include "hosts/headless/Recorder.h"
 
 #include "support/TempDir.h"
 
@@ -30,7 +31,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -550,6 +553,20 @@ TEST_F(DesktopInputTest, MouseIsOneFingerInCanvasPixels) {
     Frame();
     EXPECT_TRUE(e.input().PointerMoved());
     EXPECT_NEAR(e.input().mousePosition().y, 960, 2);
+    // Dragged past each edge, into the letter-box or out of the window: the finger stops on
+    // the screen's last pixel.
+    const struct {
+        int x, y;
+        float engine::Vec2::*axis;
+        float edge;
+    } edges[] = {{599, 300, &engine::Vec2::x, engine::kCanvasWidth - 1},
+                 {cx, 700, &engine::Vec2::y, engine::kCanvasHeight - 1},
+                 {cx, -50, &engine::Vec2::y, 0}};
+    for (const auto& edge : edges) {
+        Send({Mouse(SDL_MOUSEMOTION, edge.x, edge.y)});
+        Frame();
+        EXPECT_EQ(e.input().mousePosition().*edge.axis, edge.edge) << edge.x << "," << edge.y;
+    }
     Send({Mouse(SDL_MOUSEMOTION, 1, 300)});  // dragged into the letter-box
     Frame();
     EXPECT_EQ(e.input().mousePosition().x, 0) << "the finger stops at the screen's edge";
@@ -559,6 +576,32 @@ TEST_F(DesktopInputTest, MouseIsOneFingerInCanvasPixels) {
     Send({Mouse(SDL_MOUSEBUTTONDOWN, 2, 300)});  // a press in the letter-box is off the screen
     Frame();
     EXPECT_FALSE(e.input().GetMouseButton());
+}
+
+TEST_F(DesktopInputTest, OnlyTheLeftAndRightButtonsPutAFingerDownAndEachOnlyOnce) {
+    const int cx = window.x + window.width / 2;
+    for (Uint8 button : {Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_X1), Uint8(SDL_BUTTON_X2)}) {
+        SDL_Event press = Mouse(SDL_MOUSEBUTTONDOWN, cx, 150);
+        press.button.button = button;
+        Send({press});
+        Frame();
+        EXPECT_EQ(Touches(), "") << "button " << int(button);
+    }
+    // A second press without a release between (the release went to another window).
+    Send({Mouse(SDL_MOUSEBUTTONDOWN, cx, 150), Right(SDL_MOUSEBUTTONDOWN, cx, 250)});
+    Frame();
+    Send({Mouse(SDL_MOUSEBUTTONDOWN, cx, 200), Right(SDL_MOUSEBUTTONDOWN, cx, 300)});
+    Frame();
+    EXPECT_EQ(Touches(), "0:S@540,480 1:S@540,800");
+    // Each button's release lifts its own finger; the middle button's lifts none.
+    SDL_Event middleUp = Mouse(SDL_MOUSEBUTTONUP, cx, 150);
+    middleUp.button.button = SDL_BUTTON_MIDDLE;
+    Send({middleUp});
+    Frame();
+    EXPECT_EQ(Touches(), "0:S@540,480 1:S@540,800");
+    Send({Right(SDL_MOUSEBUTTONUP, cx, 150)});
+    Frame();
+    EXPECT_EQ(Touches(), "0:S@540,480 1:E@540,800");
 }
 
 TEST_F(DesktopInputTest, TheRightButtonHoldsASecondFingerWhereItWasPressed) {
@@ -619,6 +662,27 @@ TEST_F(DesktopInputTest, TouchesMapToTheirOwnFingersAndSdlsMadeUpEventsAreDroppe
     EXPECT_EQ(Touches(), "");
 }
 
+TEST_F(DesktopInputTest, AFingerIdTheSystemUsesAgainAfterALiftIsANewTouch) {
+    Send({Finger(SDL_FINGERDOWN, 0, 0.5f, 0.25f)});
+    Frame();
+    Send({Finger(SDL_FINGERUP, 0, 0.5f, 0.25f)});
+    Frame();
+    EXPECT_EQ(Touches(), "2:E@540,480");
+    Send({Finger(SDL_FINGERDOWN, 0, 0.5f, 0.75f)});
+    Frame();
+    EXPECT_EQ(Touches(), "2:B@540,1440");
+    Send({Finger(SDL_FINGERMOTION, 0, 0.55f, 0.75f)});
+    Frame();
+    EXPECT_EQ(Touches(), "2:M@640,1440");
+    // Lifted by the app leaving, the system's lift never seen: the id is free again too.
+    Send({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    Frame();
+    Frame();
+    Send({Finger(SDL_FINGERDOWN, 0, 0.5f, 0.25f)});
+    Frame();
+    EXPECT_EQ(Touches(), "2:B@540,480");
+}
+
 TEST_F(DesktopInputTest, KeysStandInForSensorsAndTheBackKey) {
     Send({Key(SDL_KEYDOWN, SDLK_LEFT), Key(SDL_KEYDOWN, SDLK_UP)});
     Frame();
@@ -647,6 +711,53 @@ TEST_F(DesktopInputTest, KeysStandInForSensorsAndTheBackKey) {
     EXPECT_TRUE(e.input().GetKeyDown(engine::KeyCode::Return));
 }
 
+TEST_F(DesktopInputTest, EachKeyReachesTheGameAndTheRecordedScriptUnderItsOwnName) {
+    using engine::KeyCode;
+    std::stringstream script;
+    hosts::Recorder recorder(e, script);
+    input.SetRecorder(&recorder);
+    struct Case {
+        SDL_Keycode key;
+        KeyCode code;
+        engine::Vec3 tilt;  // while held
+        const char* line;
+    };
+    const engine::Vec3 rest = desktop::DesktopInput::kRest;
+    const Case cases[] = {
+        {SDLK_LEFT, KeyCode::Left, {-1, 0, -1}, "key left\n"},
+        {SDLK_RIGHT, KeyCode::Right, {1, 0, -1}, "key right\n"},
+        {SDLK_UP, KeyCode::Up, {0, 1, -1}, "key up\n"},
+        {SDLK_DOWN, KeyCode::Down, {0, -1, -1}, "key down\n"},
+        {SDLK_SPACE, KeyCode::Space, rest, "key space\n"},
+        {SDLK_RETURN, KeyCode::Return, rest, "key return\n"},
+        {SDLK_ESCAPE, KeyCode::Escape, rest, "key escape\n"},
+        {SDLK_AC_BACK, KeyCode::Escape, rest, "key escape\n"},
+        {SDLK_s, KeyCode::S, rest, "shake\n"},  // the jolt is over once the frame has seen it
+    };
+    const KeyCode all[] = {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::Left,
+                           KeyCode::Right,  KeyCode::Up,    KeyCode::Down,   KeyCode::S};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        script.str("");
+        Send({Key(SDL_KEYDOWN, c.key)});
+        Frame();
+        for (KeyCode k : all) EXPECT_EQ(e.input().GetKeyDown(k), k == c.code) << static_cast<int>(k);
+        EXPECT_EQ(e.input().acceleration(), c.tilt);
+        EXPECT_NE(script.str().find(c.line), std::string::npos) << script.str();
+        // The system's key repeat while held is not another press.
+        SDL_Event repeat = Key(SDL_KEYDOWN, c.key);
+        repeat.key.repeat = 1;
+        Send({repeat});
+        Frame();
+        EXPECT_FALSE(e.input().GetKeyDown(c.code));
+        EXPECT_EQ(e.input().acceleration(), c.tilt);
+        Send({Key(SDL_KEYUP, c.key)});
+        Frame();
+        EXPECT_EQ(e.input().acceleration(), rest);
+        EXPECT_EQ(script.str().find(c.line), script.str().rfind(c.line)) << "recorded once:\n" << script.str();
+    }
+}
+
 TEST_F(DesktopInputTest, LeavingTheWindowIsTheAppGoingToTheBackground) {
     struct Case {
         const char* what;
@@ -659,9 +770,10 @@ TEST_F(DesktopInputTest, LeavingTheWindowIsTheAppGoingToTheBackground) {
     };
     for (const Case& c : cases) {
         probe->events.clear();
-        Send({Mouse(SDL_MOUSEBUTTONDOWN, window.x + 10, 10)});
+        Send({Mouse(SDL_MOUSEBUTTONDOWN, window.x + 10, 10), Key(SDL_KEYDOWN, SDLK_LEFT)});
         Send(c.away);
         EXPECT_TRUE(input.inBackground()) << c.what;
+        EXPECT_EQ(e.input().acceleration(), desktop::DesktopInput::kRest) << c.what << ": the sensors stop too";
         EXPECT_FALSE(e.hasFocus()) << c.what;
         EXPECT_TRUE(e.paused()) << c.what;
         Send(c.back);
@@ -670,6 +782,8 @@ TEST_F(DesktopInputTest, LeavingTheWindowIsTheAppGoingToTheBackground) {
         Frame();
         Frame();
         EXPECT_FALSE(e.input().GetMouseButton()) << c.what << ": the finger was lifted when the app left";
+        EXPECT_EQ(e.input().acceleration(), desktop::DesktopInput::kRest) << c.what << ": no tilt left over";
+        Send({Key(SDL_KEYUP, SDLK_LEFT)});
     }
 }
 
@@ -679,6 +793,20 @@ TEST_F(DesktopInputTest, MappingANewWindowIsNotLeavingTheApp) {
           Window(SDL_WINDOWEVENT_EXPOSED), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_FALSE(input.inBackground());
     EXPECT_TRUE(probe->events.empty()) << probe->events.front();
+}
+
+TEST_F(DesktopInputTest, WindowEventsThatUncoverTheScreenAskForARedraw) {
+    using R = desktop::DesktopInput::Result;
+    const std::pair<SDL_WindowEventID, R> cases[] = {
+        {SDL_WINDOWEVENT_SHOWN, R::Redraw},        {SDL_WINDOWEVENT_EXPOSED, R::Redraw},
+        {SDL_WINDOWEVENT_SIZE_CHANGED, R::Redraw}, {SDL_WINDOWEVENT_MINIMIZED, R::Handled},
+        {SDL_WINDOWEVENT_RESTORED, R::Redraw},     {SDL_WINDOWEVENT_MAXIMIZED, R::Redraw},
+        {SDL_WINDOWEVENT_MOVED, R::Handled},       {SDL_WINDOWEVENT_FOCUS_LOST, R::Handled},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, R::Handled},
+    };
+    for (const auto& [event, result] : cases)
+        EXPECT_EQ(input.Handle(Window(event), window), result) << int(event);
+    EXPECT_FALSE(input.inBackground());
 }
 
 TEST_F(DesktopInputTest, ClosingTheWindowQuitsTheApp) {
