@@ -95,15 +95,21 @@ bool TextureAtlas::Room(const Page& page, int w, int h, int needW, int needH) {
                        [&](const Shelf& s) { return s.h >= needH && s.x + needW <= w; });
 }
 
+SDL_Point TextureAtlas::Enlarged(const Page& page, int w, int h, int needW, int needH) const {
+    while (!Room(page, w, h, needW, needH) && (w < _pageW || h < _pageH)) {
+        w = std::min(w * 2, _pageW);
+        h = std::min(h * 2, _pageH);
+    }
+    return {w, h};
+}
+
 bool TextureAtlas::Grow(Page& page, int needW, int needH) {
     if (page.copy.empty()) return false;  // full size already
     // Straight to the first doubling with room: each texture made on the way costs a
     // page upload, and the first frame pays for them.
-    int w = page.w, h = page.h;
-    do {
-        w = std::min(w * 2, _pageW);
-        h = std::min(h * 2, _pageH);
-    } while (!Room(page, w, h, needW, needH) && (w < _pageW || h < _pageH));
+    const SDL_Point size =
+        Enlarged(page, std::min(page.w * 2, _pageW), std::min(page.h * 2, _pageH), needW, needH);
+    const int w = size.x, h = size.y;
     if (!Room(page, w, h, needW, needH)) return false;
     TexturePtr t = MakePageTexture(w, h);
     if (!t) return false;
@@ -142,15 +148,9 @@ std::optional<AtlasSlot> TextureAtlas::Add(SDL_Surface* argb) {
     if (!slot && static_cast<int>(_pages.size()) < _maxPages) {
         // Only the first page starts small (but big enough for its first entry): a second
         // one means a busy screen.
-        int w = _pageW, h = _pageH;
-        if (_pages.empty()) {
-            w = _firstW;
-            h = _firstH;
-            while ((needW > w || needH > h) && (w < _pageW || h < _pageH)) {
-                w = std::min(w * 2, _pageW);
-                h = std::min(h * 2, _pageH);
-            }
-        }
+        SDL_Point size{_pageW, _pageH};
+        if (_pages.empty()) size = Enlarged(Page{}, _firstW, _firstH, needW, needH);
+        const int w = size.x, h = size.y;
         TexturePtr t = MakePageTexture(w, h);
         if (!t) return std::nullopt;
         Page page{std::move(t), w, h, {}, 0, {}};

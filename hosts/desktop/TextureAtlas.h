@@ -63,6 +63,8 @@ private:
     TexturePtr MakePageTexture(int w, int h);
     // Whether a page of w x h would take an entry of needW x needH (borders included).
     static bool Room(const Page& page, int w, int h, int needW, int needH);
+    // w x h, doubled (up to the full page size) until the page has room for the entry.
+    SDL_Point Enlarged(const Page& page, int w, int h, int needW, int needH) const;
     // Doubles a page that is not full size yet, as many times as an entry of needW x needH
     // needs; false when it cannot or the entry would still not fit.
     bool Grow(Page& page, int needW, int needH);

@@ -273,9 +273,9 @@ std::optional<std::string> Driver::CoveredBy(const Target& t, bool forDrag) {
         if (own != t.object && engine::OperationsOf(*t.object).empty()) return std::nullopt;
     }
     const std::string at = fmt::format("{:g},{:g}", t.point.x, t.point.y);
-    const auto hits = events->HitTestAll(t.point);
-    if (hits.empty()) return "nothing takes a press at " + at;
-    const engine::HitInfo& top = hits.front();
+    const std::optional<engine::HitInfo> hit = events->HitTest(t.point);
+    if (!hit) return "nothing takes a press at " + at;
+    const engine::HitInfo& top = *hit;
     if (gui) {
         if (top.gui && top.guiOperation == t.guiOperation) return std::nullopt;
     } else if (!top.gui) {
